@@ -1,0 +1,26 @@
+// What Corvane remembers between runs: the window rectangle, three options
+// and three reserved values, kept in "corvane.ini" in the working directory.
+#pragma once
+
+struct Settings {
+    // Screen pixels, held and stored in this order (not left, top, right, bottom).
+    int rectLeft = 100;
+    int rectRight = 400;
+    int rectTop = 100;
+    int rectBottom = 400;
+    int includeNoise = 1; // on only when exactly 1
+    int logCsv = 1;       // on when non-zero
+    int useMiles = 0;     // on when non-zero
+    int reserved1 = 0;
+    int reserved2 = 0;
+    int reserved3 = 0;
+};
+
+extern Settings settings;
+
+constexpr const char* SETTINGS_FILE_NAME = "corvane.ini";
+
+// Overwrites the fields the file supplies; a missing or odd file is no error.
+void LoadSettings();
+// Replaces the file only once the new one is written in full.
+void SaveSettings();

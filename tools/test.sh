@@ -1,0 +1,23 @@
+#!/bin/sh
+# Builds every preset and runs every test: natively, under the sanitizers,
+# and as Windows programs under Wine on a virtual display of its own.
+set -eu
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+
+jobs=$(nproc 2>/dev/null || echo 2)
+status=0
+for preset in native native-sanitize windows; do
+    echo "== $preset"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+    if [ "$preset" = windows ]; then
+        tools/wine-run.sh wineboot --init >/dev/null 2>&1 || true
+        xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j "$jobs" || status=1
+        WINEPREFIX="$PWD/build/wineprefix" wineserver -k 2>/dev/null || true
+    else
+        ctest --preset "$preset" -j "$jobs" || status=1
+    fi
+done
+[ "$status" -eq 0 ] && echo "all tests passed" || echo "some tests failed" >&2
+exit "$status"
