@@ -12,7 +12,7 @@ for preset in native native-sanitize windows; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
     if [ "$preset" = windows ]; then
-        tools/wine-run.sh wineboot --init >/dev/null 2>&1 || true
+        tools/wine-run.sh cmd /c exit >/dev/null
         xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j "$jobs" || status=1
         WINEPREFIX="$PWD/build/wineprefix" wineserver -k 2>/dev/null || true
     else
