@@ -6,15 +6,20 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
+export WINEPREFIX="$PWD/build/wineprefix"
 status=0
 for preset in native native-sanitize windows; do
     echo "== $preset"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
     if [ "$preset" = windows ]; then
-        tools/wine-run.sh cmd /c exit >/dev/null
-        xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j "$jobs" || status=1
-        WINEPREFIX="$PWD/build/wineprefix" wineserver -k 2>/dev/null || true
+        # Wine's desktop belongs to the display its server started on.
+        wineserver -k 2>/dev/null || true
+        xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+            tools/wine-run.sh cmd /c exit >/dev/null 2>&1
+            ctest --preset windows -j "$1"; result=$?
+            wineserver -k 2>/dev/null
+            exit $result' sh "$jobs" || status=1
     else
         ctest --preset "$preset" -j "$jobs" || status=1
     fi
