@@ -1,0 +1,107 @@
+// Drives a running corvane.exe from outside, as a user would: waits for its
+// window, reads its row count, moves it, presses keys, closes it.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+BOOL CALLBACK FindCorvane(HWND window, LPARAM found)
+{
+    char title[32] = {}, className[32] = {};
+    ::GetWindowTextA(window, title, sizeof title);
+    ::GetClassNameA(window, className, sizeof className);
+    if (std::strcmp(title, "Corvane") != 0 || std::strcmp(className, "#32770") != 0) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+HWND Corvane()
+{
+    HWND found = nullptr;
+    ::EnumWindows(&FindCorvane, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The window once it has finished creation: the list holds the focus.
+HWND ReadyCorvane()
+{
+    HWND window = Corvane();
+    if (window == nullptr) return nullptr;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info) ||
+        info.hwndFocus == nullptr)
+        return nullptr;
+    return window;
+}
+
+int Rows(HWND window)
+{
+    return static_cast<int>(::SendMessageA(::GetDlgItem(window, 1000), LVM_GETITEMCOUNT, 0, 0));
+}
+
+template <typename Condition>
+bool WaitFor(int timeoutMs, Condition condition)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+        if (condition()) return true;
+        ::Sleep(10);
+    }
+    return condition();
+}
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "window-driver: %s\n", message.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string command = argc > 1 ? argv[1] : "";
+    auto number = [&](int index, int fallback) {
+        return argc > index ? std::atoi(argv[index]) : fallback;
+    };
+    if (command == "wait") {
+        if (!WaitFor(number(2, 20000), [] { return ReadyCorvane() != nullptr; }))
+            return Fail("no Corvane window appeared");
+        return 0;
+    }
+    if (command == "wait-exit") {
+        if (!WaitFor(number(2, 20000), [] { return Corvane() == nullptr; }))
+            return Fail("the Corvane window is still there");
+        return 0;
+    }
+    HWND window = ReadyCorvane();
+    if (window == nullptr) return Fail("no Corvane window");
+    if (command == "rows") {
+        std::printf("%d\n", Rows(window));
+    } else if (command == "wait-rows") {
+        const int wanted = number(2, 1);
+        if (!WaitFor(number(3, 20000), [&] { return Rows(window) >= wanted; }))
+            return Fail("the list holds " + std::to_string(Rows(window)) + " rows, not " +
+                        std::to_string(wanted));
+    } else if (command == "move" && argc == 6) {
+        ::MoveWindow(window, number(2, 0), number(3, 0), number(4, 0), number(5, 0), TRUE);
+    } else if (command == "close") {
+        ::PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    } else if (command == "key" && argc == 3) {
+        const WPARAM key = std::strcmp(argv[2], "escape") == 0 ? VK_ESCAPE : VK_RETURN;
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info);
+        ::PostMessageA(info.hwndFocus, WM_KEYDOWN, key, 1);
+        ::PostMessageA(info.hwndFocus, WM_KEYUP, key, 0xC0000001);
+    } else {
+        return Fail("usage: window-driver wait|wait-exit [MS] | rows | wait-rows N [MS] | "
+                    "move X Y W H | close | key escape|enter");
+    }
+    return 0;
+}

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/gate_feed/feed_records.h"
+#include "work_dir.h"
+
+namespace {
+
+TEST(GateText, ScansBackIntoTheSameRecord)
+{
+    const GateRecord record = {4294967295u, 2026, 6, 5, 86399, -5, 161, 1, -2, 3, -4, 5, -6, -9, 1};
+    GateRecord scanned{};
+    ParseGateText(GateText(record).c_str(), scanned);
+    EXPECT_EQ(std::memcmp(&scanned, &record, sizeof record), 0);
+    EXPECT_LT(GateText(record).size(), 100u) << "fits the gate with its zero byte";
+}
+
+TEST(CsvLogLine, ReadsEveryTypeBackAsAGateRecord)
+{
+    struct Case {
+        const char* line;
+        bool miles;
+        int32_t kind, polarity, direction10, distanceKm;
+    };
+    const Case cases[] = {
+        {"2026,06,05,07,08,09,\" +CG\",90.5,25", false, 0, 0, 905, 25},
+        {"2026,06,05,07,08,09,\" -CG\",0.0,7\r", false, 0, 1, 0, 7},
+        {"2026,06,05,07,08,09,\" +IC\",359.9,100", false, 1, 0, 3599, 100},
+        {"2026,06,05,07,08,09,\" -IC\",-0.5,16", true, 1, 1, -5, 26},
+        {"2026,06,05,07,08,09,\"noise\",0.0,0", false, -1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        LoggedEvent event{};
+        ASSERT_TRUE(ParseCsvLogLine(c.line, c.miles, event)) << c.line;
+        EXPECT_EQ(event.record.kind, c.kind) << c.line;
+        EXPECT_EQ(event.record.polarity, c.polarity) << c.line;
+        EXPECT_EQ(event.record.direction10, c.direction10) << c.line;
+        EXPECT_EQ(event.record.distanceKm, c.distanceKm) << c.line;
+        EXPECT_EQ(event.record.timeOfDay, 7u * 3600 + 8 * 60 + 9);
+        EXPECT_EQ(event.record.month, 6u);
+    }
+}
+
+TEST(CsvLogLine, MilesComeBackToTheSameWholeMiles)
+{
+    for (int miles = 0; miles < 2000; ++miles) {
+        LoggedEvent event{};
+        std::string line = "2026,06,05,07,08,09,\" +CG\",1.0," + std::to_string(miles);
+        ASSERT_TRUE(ParseCsvLogLine(line, true, event));
+        GateRecord record = event.record;
+        EXPECT_EQ(static_cast<int>(DecodeRecord(record, 1).distance + 0.5f), miles);
+    }
+}
+
+TEST(CsvLogLine, RejectsWhatCorvaneNeverWrites)
+{
+    for (const char* line : {"", "2026,06,05,07,08,09,\" +XX\",1.0,2", "2026,06,05,07,08,09,+CG,1.0,2",
+                             "2026,06,05,07,08,09,\" +CG\",1.0", "2026,13,05,07,08,09,\" +CG\",1.0,2",
+                             "2026,06,05,07,08,09,\" +CG\",1.0,2,extra", "year,06,05"}) {
+        LoggedEvent event{};
+        EXPECT_FALSE(ParseCsvLogLine(line, false, event)) << line;
+    }
+}
+
+TEST(CsvLog, ABadLineIsNamedByFileAndNumber)
+{
+    TempWorkDir dir;
+    WriteFileBytes("L20260605.csv", "2026,06,05,07,08,09,\" +CG\",1.0,2\r\nbroken\r\n");
+    std::vector<LoggedEvent> events;
+    std::string error;
+    EXPECT_FALSE(ReadCsvLog("L20260605.csv", events, error));
+    EXPECT_EQ(error.rfind("L20260605.csv:2: ", 0), 0u) << error;
+    EXPECT_FALSE(ReadCsvLog("missing.csv", events, error));
+    EXPECT_EQ(error, "cannot open missing.csv");
+}
+
+TEST(CsvLog, ReplayTimesComeFromDateAndTime)
+{
+    LoggedEvent a{}, b{};
+    ASSERT_TRUE(ParseCsvLogLine("2026,12,31,23,59,59,\" +CG\",1.0,2", false, a));
+    ASSERT_TRUE(ParseCsvLogLine("2027,01,01,00,00,01,\" +CG\",1.0,2", false, b));
+    EXPECT_EQ(b.secondsSinceEpochDay - a.secondsSinceEpochDay, 2);
+    EXPECT_TRUE(IsMileLog("L20260605M.csv"));
+    EXPECT_FALSE(IsMileLog("L20260605.csv"));
+}
+
+TEST(Storm, TheSameSeedGivesTheSameStormAndEveryKindAppears)
+{
+    const ClockTime now = {2026, 6, 5, 3600};
+    Storm first(7, 60), second(7, 60), other(8, 60);
+    int kinds[4] = {}; // noise, CG, IC, negative
+    bool differs = false;
+    uint32_t previous = 0;
+    for (int i = 0; i < 400; ++i) {
+        GateRecord a = first.NextStrike(now, i * 5.0);
+        GateRecord b = second.NextStrike(now, i * 5.0);
+        differs |= GateText(other.NextStrike(now, i * 5.0)) != GateText(a);
+        EXPECT_EQ(GateText(a), GateText(b));
+        EXPECT_NE(a.sequence, previous);
+        EXPECT_NE(a.sequence, 0u);
+        previous = a.sequence;
+        kinds[a.kind == -1 ? 0 : a.kind == 0 ? 1 : 2]++;
+        kinds[3] += a.kind != -1 && a.polarity != 0;
+        EXPECT_GE(a.distanceKm, 1);
+        EXPECT_GE(a.direction10, 0);
+        EXPECT_LT(a.direction10, 3600);
+        EXPECT_EQ(first.NextGapMs(), second.NextGapMs());
+    }
+    EXPECT_TRUE(differs);
+    for (int count : kinds) EXPECT_GT(count, 0);
+    EXPECT_EQ(first.Heartbeat(now).kind, -9);
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+// What gate-feed writes: gate texts built from records, records read back
+// from a Corvane CSV log, and a synthetic storm.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gate/gate_record.h"
+
+// Corvane reads at most one record a 15 ms tick: records closer than this
+// could overwrite one another before it looks.
+constexpr int MIN_RECORD_GAP_MS = 40;
+
+// The gate text of a record, fifteen numbers, as the host writes it.
+std::string GateText(const GateRecord& record);
+
+// One line of a Corvane CSV log, back as a gate record (sequence left 0).
+struct LoggedEvent {
+    GateRecord record;
+    int64_t secondsSinceEpochDay; // for the spacing of a replay
+};
+
+// Reads a log; lines of a mile file ("...M.csv") go back to kilometres.
+// On a malformed line, error names the file and the line, and false is returned.
+bool ReadCsvLog(const std::string& fileName, std::vector<LoggedEvent>& events, std::string& error);
+bool ParseCsvLogLine(const std::string& line, bool miles, LoggedEvent& event);
+bool IsMileLog(const std::string& fileName);
+
+struct ClockTime {
+    uint32_t year, month, day;
+    uint32_t timeOfDay;
+};
+
+// A storm of a few cells that approach, pass and move off, with a steady
+// heartbeat; the same seed gives the same storm.
+class Storm {
+public:
+    Storm(uint32_t seed, double strikesPerMinute);
+
+    // The next strike or noise record at that time; sequence rises by one.
+    GateRecord NextStrike(const ClockTime& now, double elapsedSeconds);
+    GateRecord Heartbeat(const ClockTime& now);
+    // Milliseconds to wait before the next strike.
+    int NextGapMs();
+
+private:
+    struct Cell {
+        double bearing;      // degrees
+        double closest;      // km at the nearest point
+        double startOffset;  // km along the track at the start
+        double speed;        // km per second along the track
+    };
+    GateRecord Stamped(const ClockTime& now);
+
+    std::mt19937 random_;
+    double meanGapMs_;
+    uint32_t sequence_;
+    std::vector<Cell> cells_;
+};
