@@ -20,6 +20,8 @@ for preset in native native-sanitize windows; do
             ctest --preset windows -j "$1"; result=$?
             wineserver -k 2>/dev/null
             exit $result' sh "$jobs" || status=1
+        cmake --build --preset windows --target package >/dev/null &&
+            cmake -E tar tf build/windows/corvane-1.4-win64.zip || status=1
     else
         ctest --preset "$preset" -j "$jobs" || status=1
     fi

@@ -83,6 +83,11 @@ int main(int argc, char** argv)
     if (window == nullptr) return Fail("no Corvane window");
     if (command == "rows") {
         std::printf("%d\n", Rows(window));
+    } else if (command == "rect") {
+        RECT rect;
+        ::GetWindowRect(window, &rect);
+        std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right - rect.left,
+                    rect.bottom - rect.top);
     } else if (command == "wait-rows") {
         const int wanted = number(2, 1);
         if (!WaitFor(number(3, 20000), [&] { return Rows(window) >= wanted; }))
@@ -100,7 +105,7 @@ int main(int argc, char** argv)
         ::PostMessageA(info.hwndFocus, WM_KEYDOWN, key, 1);
         ::PostMessageA(info.hwndFocus, WM_KEYUP, key, 0xC0000001);
     } else {
-        return Fail("usage: window-driver wait|wait-exit [MS] | rows | wait-rows N [MS] | "
+        return Fail("usage: window-driver wait|wait-exit [MS] | rows | rect | wait-rows N [MS] | "
                     "move X Y W H | close | key escape|enter");
     }
     return 0;
