@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds every preset and runs every test: natively, under the sanitizers,
-# and as Windows programs under Wine on a virtual display of its own.
+# as Windows programs under Wine on a virtual display of its own (the
+# end-to-end and fault runs among them), then the fuzzers for a bounded count.
 set -eu
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -26,5 +27,10 @@ for preset in native native-sanitize windows; do
         ctest --preset "$preset" -j "$jobs" || status=1
     fi
 done
+echo "== fuzz"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+tests/fuzz/run.sh || status=1
+
 [ "$status" -eq 0 ] && echo "all tests passed" || echo "some tests failed" >&2
 exit "$status"

@@ -9,9 +9,18 @@ work="$build/e2e/$name"
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
 
 corvane_pid=""
+mounted=""
+cleanup() { [ -z "$mounted" ] || umount "$mounted" 2>/dev/null || true; }
+trap cleanup EXIT
+skip() { echo "scenario $name: skipped: $*"; exit 77; }
 fail() { echo "scenario $name: $*" >&2; [ -z "$corvane_pid" ] || kill "$corvane_pid" 2>/dev/null; exit 1; }
-feed() { "$wine_run" "$build/gate-feed.exe" "$@" >feed.log || fail "gate-feed $1 failed"; }
+feed() { "$wine_run" "$build/gate-feed.exe" "$@" >"$work/feed.log" || fail "gate-feed $1 failed"; }
 driver() { "$wine_run" "$build/tests/window-driver.exe" "$@" || fail "window-driver $* failed"; }
+fault() { "$wine_run" "$build/tests/fault-tool.exe" "$@" || fail "fault-tool $1 failed"; }
+record() { echo "$1,2026,6,5,$((25689 + $1)),905,$1,0,0,0,0,0,0,1,0"; }
+line() { printf '2026,06,05,07,%02d,%02d," +IC",90.5,%d\r\n' $(((25689 + $1) / 60 % 60)) $(((25689 + $1) % 60)) "$1"; }
+# Staging these faults needs root: permission bits do not bind root.
+need_root_mount() { [ "$(id -u)" -eq 0 ] || skip "needs root for a mount"; }
 start_corvane() {
     "$wine_run" "$build/corvane.exe" &
     corvane_pid=$!
@@ -77,6 +86,92 @@ screenshot)
     end_corvane close
     [ -s "$build/artifacts/corvane-window.png" ] || fail "empty screenshot"
     echo "screenshot: $build/artifacts/corvane-window.png"
+    ;;
+locked_csv)
+    start_corvane
+    feed send --interval 100 $(for i in 1 2 3; do record $i; done)
+    driver wait-rows 3
+    fault hold L20260605.csv 3 held &
+    holder=$!
+    i=0; while [ ! -f held ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
+    [ -f held ] || fail "the file was not held"
+    feed send --interval 100 $(for i in 4 5 6 7 8 9 10 11 12 13; do record $i; done)
+    wait "$holder"
+    feed send --interval 100 $(for i in 14 15 16; do record $i; done)
+    driver wait-rows 16
+    end_corvane close
+    for i in $(seq 1 16); do line "$i"; done >expected.csv
+    same L20260605.csv expected.csv
+    ;;
+readonly_dir)
+    need_root_mount
+    mkdir ro && mount --bind ro ro && mounted="$work/ro" && mount -o remount,bind,ro ro ||
+        skip "cannot mount read-only here"
+    cd ro
+    start_corvane
+    feed send --interval 100 "$(record 1)" "$(record 2)"
+    driver wait-rows 2
+    end_corvane close
+    [ -z "$(ls -A)" ] || fail "a read-only directory gained files"
+    ;;
+readonly_ini)
+    crlf 'RECT 110,430,120,440' 'FLAGS 0,1,1,7,8,9' >corvane.ini
+    cp corvane.ini expected.ini
+    if [ "$(id -u)" -eq 0 ]; then
+        mount --bind corvane.ini corvane.ini && mounted="$work/corvane.ini" &&
+            mount -o remount,bind,ro corvane.ini corvane.ini || skip "cannot mount read-only here"
+    else
+        chmod 444 corvane.ini
+    fi
+    start_corvane
+    driver move 40 50 360 330
+    end_corvane close
+    same corvane.ini expected.ini
+    [ ! -e corvane.ini.new ] || fail "a temporary settings file was left"
+    ;;
+ini_directory)
+    mkdir corvane.ini
+    start_corvane
+    feed send "$(record 1)"
+    driver wait-rows 1
+    end_corvane close
+    [ -d corvane.ini ] && [ -z "$(ls -A corvane.ini)" ] || fail "corvane.ini is no longer an empty directory"
+    [ ! -e corvane.ini.new ] || fail "a temporary settings file was left"
+    line 1 >expected.csv
+    same L20260605.csv expected.csv
+    ;;
+full_disk)
+    need_root_mount
+    mkdir disk && mount -t tmpfs -o size=128k tmpfs disk && mounted="$work/disk" ||
+        skip "cannot mount a tmpfs here"
+    cd disk
+    crlf 'RECT 110,430,120,440' 'FLAGS 0,1,1,7,8,9' >corvane.ini
+    cp corvane.ini ../expected.ini
+    dd if=/dev/zero of=filler bs=1k 2>/dev/null || true # until the disk is full
+    start_corvane
+    feed send "$(record 1)"
+    driver wait-rows 1
+    driver move 40 50 360 330
+    end_corvane close
+    same corvane.ini ../expected.ini
+    [ ! -e corvane.ini.new ] || fail "a temporary settings file was left"
+    ;;
+unterminated_gate)
+    start_corvane
+    text="7,2026,6,5,25689,905,25,0,0,0,0,0,0,0,0,"
+    while [ ${#text} -lt 100 ]; do text="${text}1"; done
+    feed send --no-zero "$text"
+    driver wait-rows 1
+    end_corvane close
+    crlf '2026,06,05,07,08,09," +CG",90.5,25' >expected.csv
+    same L20260605.csv expected.csv
+    ;;
+garbled_gate)
+    start_corvane
+    fault garble 6 "${GARBLE_SEED:-11}" allowed.txt
+    [ "$(driver rows | tr -d '\r')" -ge 0 ] || fail "the window does not answer"
+    end_corvane close
+    fault check allowed.txt
     ;;
 *)
     fail "unknown scenario"

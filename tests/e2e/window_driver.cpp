@@ -2,6 +2,7 @@
 // window, reads its row count, moves it, presses keys, closes it.
 #include <windows.h>
 #include <commctrl.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,36 @@ HWND ReadyCorvane()
         info.hwndFocus == nullptr)
         return nullptr;
     return window;
+}
+
+// Handles the process holds, from the system's handle table (Wine answers
+// GetProcessHandleCount with 0).
+unsigned long HandleCount(DWORD pid)
+{
+    struct Entry {
+        ULONG ownerPid;
+        BYTE objectType, flags;
+        USHORT value;
+        PVOID object;
+        ULONG access;
+    };
+    struct Table {
+        ULONG count;
+        Entry entries[1];
+    };
+    using Query = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
+    auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+    if (query == nullptr) return 0;
+    std::string buffer(1 << 16, '\0');
+    ULONG needed = 0;
+    while (query(16 /* handle table */, buffer.data(), static_cast<ULONG>(buffer.size()), &needed) ==
+           static_cast<LONG>(0xC0000004 /* too small */))
+        buffer.resize(buffer.size() * 2);
+    const auto* table = reinterpret_cast<const Table*>(buffer.data());
+    unsigned long count = 0;
+    for (ULONG i = 0; i < table->count; ++i) count += table->entries[i].ownerPid == pid;
+    return count;
 }
 
 int Rows(HWND window)
@@ -83,6 +114,19 @@ int main(int argc, char** argv)
     if (window == nullptr) return Fail("no Corvane window");
     if (command == "rows") {
         std::printf("%d\n", Rows(window));
+    } else if (command == "stats") {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(window, &pid);
+        HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+        const unsigned long handles = HandleCount(pid);
+        PROCESS_MEMORY_COUNTERS memory{};
+        ::GetProcessMemoryInfo(process, &memory, sizeof memory);
+        std::printf("rows %d handles %lu gdi %lu user %lu working_set %llu pagefile %llu\n",
+                    Rows(window), handles, ::GetGuiResources(process, GR_GDIOBJECTS),
+                    ::GetGuiResources(process, GR_USEROBJECTS),
+                    static_cast<unsigned long long>(memory.WorkingSetSize),
+                    static_cast<unsigned long long>(memory.PagefileUsage));
+        ::CloseHandle(process);
     } else if (command == "rect") {
         RECT rect;
         ::GetWindowRect(window, &rect);
@@ -105,7 +149,7 @@ int main(int argc, char** argv)
         ::PostMessageA(info.hwndFocus, WM_KEYDOWN, key, 1);
         ::PostMessageA(info.hwndFocus, WM_KEYUP, key, 0xC0000001);
     } else {
-        return Fail("usage: window-driver wait|wait-exit [MS] | rows | rect | wait-rows N [MS] | "
+        return Fail("usage: window-driver wait|wait-exit [MS] | rows | stats | rect | wait-rows N [MS] | "
                     "move X Y W H | close | key escape|enter");
     }
     return 0;

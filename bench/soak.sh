@@ -1,0 +1,65 @@
+#!/bin/sh
+# Soak: twenty thousand records through the real gate, 40 ms apart. Every
+# record must be listed and logged exactly once, the list must end at 501
+# rows, and memory and handles must stay flat. Prints its figures.
+#   bench/soak.sh [RECORDS]
+set -eu
+cd "$(dirname "$0")/.."
+root=$PWD
+records=${1:-20000}
+# A prefix of its own, so that the test command's Wine does not stop it.
+export CORVANE_WINEPREFIX="${CORVANE_WINEPREFIX:-$root/build/wineprefix-bench}"
+export WINEPREFIX="$CORVANE_WINEPREFIX"
+if [ "${SOAK_DISPLAY_READY:-}" != 1 ]; then
+    wineserver -k 2>/dev/null || true
+    SOAK_DISPLAY_READY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+build="$root/build/windows"
+wine_run="$root/tools/wine-run.sh"
+driver() { "$wine_run" "$build/tests/window-driver.exe" "$@" | tr -d '\r'; }
+work="$root/build/bench/soak"
+rm -rf "$work" && mkdir -p "$work/out" && cd "$work"
+
+# One day of records, a second apart, every type, distances 1 to 500 km.
+awk -v n="$records" 'BEGIN {
+    split(" +CG, -CG, +IC, -IC,noise", label, ",")
+    for (i = 0; i < n; i++) {
+        t = 3600 + i; k = label[i % 5 + 1]
+        if (k == "noise") { dir = "0.0"; dist = 0 } else { dir = sprintf("%.1f", (i * 7 % 3600) / 10); dist = i % 500 + 1 }
+        printf "2026,06,05,%02d,%02d,%02d,\"%s\",%s,%d\r\n", int(t / 3600), int(t / 60) % 60, t % 60, k, dir, dist
+    }
+}' >input.csv
+
+cd out
+"$wine_run" "$build/corvane.exe" &
+corvane=$!
+driver wait >/dev/null
+start=$(date +%s)
+(cd .. && "$wine_run" "$build/gate-feed.exe" replay --speed 1000000 --min-gap 40 input.csv >feed.log) &
+feed=$!
+
+echo "seconds logged stats" >../samples.txt
+while kill -0 "$feed" 2>/dev/null; do
+    logged=$(cat L*.csv 2>/dev/null | wc -l)
+    echo "$(( $(date +%s) - start )) $logged $(driver stats)" >>../samples.txt
+    sleep 5
+done
+wait "$feed"
+sleep 1
+final=$(driver stats)
+echo "$(( $(date +%s) - start )) $(cat L*.csv | wc -l) $final" >>../samples.txt
+driver close >/dev/null
+wait "$corvane" || true
+wineserver -k 2>/dev/null || true
+
+echo "soak: $records records in $(( $(date +%s) - start )) s"
+echo "soak: final $final"
+if cmp -s L20260605.csv ../input.csv; then
+    echo "soak: the log equals what was sent, every record once"
+else
+    echo "soak: the log differs from what was sent: $(wc -l <L20260605.csv) of $records lines" >&2
+    exit 1
+fi
+expected_rows=$(( records > 501 ? 501 : records ))
+case "$final" in "rows $expected_rows "*) ;; *) echo "soak: the list should end at $expected_rows rows" >&2; exit 1 ;; esac
+echo "soak: samples (seconds, lines logged, window stats) in $work/samples.txt"
