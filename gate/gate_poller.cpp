@@ -2,6 +2,7 @@
 #include "gate/gate_poller.h"
 
 #include "gate/poll_cycle.h"
+#include "gate/poll_trace.h"
 #include "log/csv_log.h"
 #include "ui/strike_dlg.h"
 
@@ -15,8 +16,17 @@ class WindowReceivers : public StrikeReceivers {
 public:
     explicit WindowReceivers(CStrikeDlg& window) : window_(window) {}
     void ShowHeartbeat(const StrikeEvent& event) override { window_.ShowHeartbeat(event); }
-    void AddStrikeRow(const StrikeEvent& event) override { window_.AddStrikeRow(event); }
-    void AppendCsvLine(const StrikeEvent& event) override { ::AppendCsvLine(event); }
+    void AddStrikeRow(const StrikeEvent& event) override
+    {
+        POLL_TRACE(TraceMark::RowStart, &event);
+        window_.AddStrikeRow(event);
+        POLL_TRACE(TraceMark::RowEnd);
+    }
+    void AppendCsvLine(const StrikeEvent& event) override
+    {
+        ::AppendCsvLine(event);
+        POLL_TRACE(TraceMark::CsvEnd);
+    }
 
 private:
     CStrikeDlg& window_;
@@ -34,6 +44,7 @@ void CStrikeDlg::StartPolling()
 
 void CStrikeDlg::PollGate()
 {
+    POLL_TRACE(TraceMark::CycleStart);
     WindowReceivers receivers(*this);
     RunPollCycle(static_cast<const volatile char*>(gateView), receivers);
 }
