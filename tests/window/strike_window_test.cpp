@@ -347,8 +347,13 @@ TEST_F(StrikeWindow, ClosingWhileMinimizedSavesTheRestoredRectangle)
     placement.showCmd = SW_SHOWMINIMIZED;
     placement.ptMinPosition = {-32000, -32000};
     placement.rcNormalPosition = {70, 90, 390, 420};
-    ::SetWindowPlacement(app.window(), &placement);
-    ASSERT_TRUE(::IsIconic(app.window()));
+    // Wine's modal loop restores the window once when its queue first runs
+    // empty, so minimize until it stays minimized.
+    ASSERT_TRUE(WaitUntil([&] {
+        ::SetWindowPlacement(app.window(), &placement);
+        ::Sleep(50);
+        return ::IsIconic(app.window()) != FALSE;
+    }));
     ASSERT_NE(app.WindowRect().left, 70);
     app.SendCloseCommand();
     app.WaitForExit();
