@@ -9,18 +9,7 @@
 
 #include "gate/gate_poller.h"
 #include "gate/poll_cycle.h"
-
-namespace {
-
-long long WallMicroseconds()
-{
-    FILETIME now;
-    ::GetSystemTimePreciseAsFileTime(&now);
-    ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
-    return static_cast<long long>(t.QuadPart / 10 - 11644473600000000LL);
-}
-
-} // namespace
+#include "gate/poll_trace.h"
 
 int main(int argc, char** argv)
 {

@@ -66,29 +66,37 @@ awk -v c="$corvane_cpu" -v f="$floor_cpu" -v cs="$corvane_server" -v fs="$floor_
     printf "ratio        %.3f (process), %.3f (process and wineserver)\n", c / f, (c + cs) / (f + fs)
 }'
 
-echo "== latency: ${records} records, gate write to CSV line"
-dir="$work/latency" && mkdir -p "$dir" && cd "$dir"
-"$wine_run" "$root/build/windows-trace/corvane.exe" &
-corvane=$!
-driver wait >/dev/null
-"$root/build/native/csv-watch" "$dir" "$records" arrivals.txt &
-watch=$!
-"$wine_run" "$win/latency-feed.exe" "$records" 47 times.txt
-wait "$watch" || echo "bench: not every record reached the log" >&2
-driver close >/dev/null
-wait "$corvane" || true
-# distance write arrival cycle scan list csv, one line per record
-export LC_ALL=C # join wants the order sort gives
-tr -d '\r' <times.txt | sort -k1,1 >w.txt
-sort -k1,1 arrivals.txt >a.txt
-tail -n +2 corvane-trace.csv | tr ',' ' ' | tr -d '\r' | sort -k1,1 >t.txt
-join w.txt a.txt | join - t.txt >joined.txt
+# One latency run: WINDOW is "shown" or "minimized" (the list kept, not drawn).
+latency() {
+    window=$1
+    echo "== latency: ${records} records 47 ms apart, gate write to CSV line, window $window"
+    dir="$work/latency-$window" && mkdir -p "$dir" && cd "$dir"
+    "$wine_run" "$root/build/windows-trace/corvane.exe" &
+    corvane=$!
+    driver wait >/dev/null
+    [ "$window" != minimized ] || driver minimize
+    "$root/build/native/csv-watch" "$dir" "$records" arrivals.txt >/dev/null &
+    watch=$!
+    "$wine_run" "$win/latency-feed.exe" "$records" 47 times.txt
+    wait "$watch" || true
+    driver close >/dev/null
+    wait "$corvane" || true
+    # distance write arrival cycle scan list csv, one line per record
+    export LC_ALL=C # join wants the order sort gives
+    tr -d '\r' <times.txt | sort -k1,1 >w.txt
+    sort -k1,1 arrivals.txt >a.txt
+    tail -n +2 corvane-trace.csv | tr ',' ' ' | tr -d '\r' | sort -k1,1 >t.txt
+    join w.txt a.txt | join - t.txt >joined.txt
+    echo "records logged     $(wc -l <arrivals.txt) of $records"
+    printf 'write to CSV line  '; awk '{ print ($3 - $2) / 1000 }' joined.txt | percentiles
+    printf '  wait for tick    '; awk '{ print ($4 - $2) / 1000 }' joined.txt | percentiles
+    printf '  scan and decode  '; awk '{ print $5 / 1000 }' joined.txt | percentiles
+    printf '  list control     '; awk '{ print $6 / 1000 }' joined.txt | percentiles
+    printf '  CSV append       '; awk '{ print $7 / 1000 }' joined.txt | percentiles
+}
 percentiles() { sort -n | awk '{ v[NR] = $1 } END { m = v[int((NR + 1) / 2)]; p = v[int(NR * 0.99 + 0.999)]; printf "median %8.3f ms  p99 %8.3f ms  (n %d)\n", m, p, NR }'; }
-printf 'write to CSV line  '; awk '{ print ($3 - $2) / 1000 }' joined.txt | percentiles
-printf '  wait for tick    '; awk '{ print ($4 - $2) / 1000 }' joined.txt | percentiles
-printf '  scan and decode  '; awk '{ print $5 / 1000 }' joined.txt | percentiles
-printf '  list control     '; awk '{ print $6 / 1000 }' joined.txt | percentiles
-printf '  CSV append       '; awk '{ print $7 / 1000 }' joined.txt | percentiles
+latency shown
+latency minimized
 echo "timer period 15 ms"
 
 echo "== native microbenchmark"

@@ -2,11 +2,14 @@
 # Soak: twenty thousand records through the real gate, 40 ms apart. Every
 # record must be listed and logged exactly once, the list must end at 501
 # rows, and memory and handles must stay flat. Prints its figures.
-#   bench/soak.sh [RECORDS]
+#   bench/soak.sh [RECORDS] [minimized]
+# "minimized" runs it with the window minimized: the list is kept but not
+# drawn, which takes the X server's drawing time out of the figures.
 set -eu
 cd "$(dirname "$0")/.."
 root=$PWD
 records=${1:-20000}
+window=${2:-shown}
 # A prefix of its own, so that the test command's Wine does not stop it.
 export CORVANE_WINEPREFIX="${CORVANE_WINEPREFIX:-$root/build/wineprefix-bench}"
 export WINEPREFIX="$CORVANE_WINEPREFIX"
@@ -34,6 +37,7 @@ cd out
 "$wine_run" "$build/corvane.exe" &
 corvane=$!
 driver wait >/dev/null
+[ "$window" != minimized ] || driver minimize
 start=$(date +%s)
 (cd .. && "$wine_run" "$build/gate-feed.exe" replay --speed 1000000 --min-gap 40 input.csv >feed.log) &
 feed=$!
@@ -52,6 +56,7 @@ driver close >/dev/null
 wait "$corvane" || true
 wineserver -k 2>/dev/null || true
 
+echo "soak: window $window"
 echo "soak: $records records in $(( $(date +%s) - start )) s"
 echo "soak: final $final"
 if cmp -s L20260605.csv ../input.csv; then

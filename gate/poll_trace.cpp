@@ -44,14 +44,6 @@ public:
 
 TraceLog traceLog;
 
-long long WallMicroseconds()
-{
-    FILETIME now;
-    ::GetSystemTimePreciseAsFileTime(&now);
-    ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
-    return static_cast<long long>(t.QuadPart / 10 - 11644473600000000LL);
-}
-
 } // namespace
 
 void Trace(TraceMark mark, const StrikeEvent* event)

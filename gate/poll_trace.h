@@ -3,7 +3,18 @@
 // mark is empty.
 #pragma once
 
+#include <windows.h>
+
 #include "gate/gate_record.h"
+
+// Microseconds since 1970, comparable with the clock of other processes.
+inline long long WallMicroseconds()
+{
+    FILETIME now;
+    ::GetSystemTimePreciseAsFileTime(&now);
+    ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+    return static_cast<long long>(t.QuadPart / 10 - 11644473600000000LL);
+}
 
 #ifdef CORVANE_TRACE
 enum class TraceMark { CycleStart, RowStart, RowEnd, CsvEnd };

@@ -139,6 +139,14 @@ int main(int argc, char** argv)
                         std::to_string(wanted));
     } else if (command == "move" && argc == 6) {
         ::MoveWindow(window, number(2, 0), number(3, 0), number(4, 0), number(5, 0), TRUE);
+    } else if (command == "minimize") {
+        // The modal loop restores the window once at its first idle moment.
+        if (!WaitFor(5000, [&] {
+                ::PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+                ::Sleep(100);
+                return ::IsIconic(window) != FALSE;
+            }))
+            return Fail("the window would not minimize");
     } else if (command == "close") {
         ::PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     } else if (command == "key" && argc == 3) {
@@ -150,7 +158,7 @@ int main(int argc, char** argv)
         ::PostMessageA(info.hwndFocus, WM_KEYUP, key, 0xC0000001);
     } else {
         return Fail("usage: window-driver wait|wait-exit [MS] | rows | stats | rect | wait-rows N [MS] | "
-                    "move X Y W H | close | key escape|enter");
+                    "move X Y W H | minimize | close | key escape|enter");
     }
     return 0;
 }
