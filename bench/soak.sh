@@ -1,5 +1,6 @@
 #!/bin/sh
-# Soak: twenty thousand records through the real gate, 40 ms apart. Every
+# Soak: twenty thousand records through the real gate, 40 ms apart
+# (SOAK_GAP_MS sets another spacing). Every
 # record must be listed and logged exactly once, the list must end at 501
 # rows, and memory and handles must stay flat. Prints its figures.
 #   bench/soak.sh [RECORDS] [minimized]
@@ -10,6 +11,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 records=${1:-20000}
 window=${2:-shown}
+gap_ms=${SOAK_GAP_MS:-40}
 # A prefix of its own, so that the test command's Wine does not stop it.
 export CORVANE_WINEPREFIX="${CORVANE_WINEPREFIX:-$root/build/wineprefix-bench}"
 export WINEPREFIX="$CORVANE_WINEPREFIX"
@@ -39,24 +41,27 @@ corvane=$!
 driver wait >/dev/null
 [ "$window" != minimized ] || driver minimize
 start=$(date +%s)
-(cd .. && "$wine_run" "$build/gate-feed.exe" replay --speed 1000000 --min-gap 40 input.csv >feed.log) &
+"$wine_run" "$build/tests/window-driver.exe" watch 5 >../stats.txt &
+watcher=$!
+(cd .. && "$wine_run" "$build/gate-feed.exe" replay --speed 1000000 --min-gap "$gap_ms" input.csv >feed.log) &
 feed=$!
 
+# Only Linux commands here: each Wine process started would disturb the run.
 echo "seconds logged stats" >../samples.txt
 while kill -0 "$feed" 2>/dev/null; do
-    logged=$(cat L*.csv 2>/dev/null | wc -l)
-    echo "$(( $(date +%s) - start )) $logged $(driver stats)" >>../samples.txt
+    echo "$(( $(date +%s) - start )) $(cat L*.csv 2>/dev/null | wc -l) $(tail -n 1 ../stats.txt | tr -d '\r')" >>../samples.txt
     sleep 5
 done
 wait "$feed"
-sleep 1
-final=$(driver stats)
+sleep 6
+final=$(tail -n 1 ../stats.txt | tr -d '\r')
 echo "$(( $(date +%s) - start )) $(cat L*.csv | wc -l) $final" >>../samples.txt
 driver close >/dev/null
 wait "$corvane" || true
+wait "$watcher" || true
 wineserver -k 2>/dev/null || true
 
-echo "soak: window $window"
+echo "soak: window $window, records $gap_ms ms apart"
 echo "soak: $records records in $(( $(date +%s) - start )) s"
 echo "soak: final $final"
 if cmp -s L20260605.csv ../input.csv; then

@@ -76,6 +76,24 @@ int Rows(HWND window)
     return static_cast<int>(::SendMessageA(::GetDlgItem(window, 1000), LVM_GETITEMCOUNT, 0, 0));
 }
 
+// One line of the window's figures: rows, handles, GUI objects, memory.
+void PrintStats(HWND window)
+{
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(window, &pid);
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    const unsigned long handles = HandleCount(pid);
+    PROCESS_MEMORY_COUNTERS memory{};
+    ::GetProcessMemoryInfo(process, &memory, sizeof memory);
+    std::printf("rows %d handles %lu gdi %lu user %lu working_set %llu pagefile %llu\n",
+                Rows(window), handles, ::GetGuiResources(process, GR_GDIOBJECTS),
+                ::GetGuiResources(process, GR_USEROBJECTS),
+                static_cast<unsigned long long>(memory.WorkingSetSize),
+                static_cast<unsigned long long>(memory.PagefileUsage));
+    std::fflush(stdout);
+    ::CloseHandle(process);
+}
+
 template <typename Condition>
 bool WaitFor(int timeoutMs, Condition condition)
 {
@@ -115,18 +133,15 @@ int main(int argc, char** argv)
     if (command == "rows") {
         std::printf("%d\n", Rows(window));
     } else if (command == "stats") {
-        DWORD pid = 0;
-        ::GetWindowThreadProcessId(window, &pid);
-        HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
-        const unsigned long handles = HandleCount(pid);
-        PROCESS_MEMORY_COUNTERS memory{};
-        ::GetProcessMemoryInfo(process, &memory, sizeof memory);
-        std::printf("rows %d handles %lu gdi %lu user %lu working_set %llu pagefile %llu\n",
-                    Rows(window), handles, ::GetGuiResources(process, GR_GDIOBJECTS),
-                    ::GetGuiResources(process, GR_USEROBJECTS),
-                    static_cast<unsigned long long>(memory.WorkingSetSize),
-                    static_cast<unsigned long long>(memory.PagefileUsage));
-        ::CloseHandle(process);
+        PrintStats(window);
+    } else if (command == "watch") {
+        // One process for a whole run: starting a Wine process every few
+        // seconds would itself disturb what is measured.
+        const int period = number(2, 5) * 1000;
+        while (Corvane() != nullptr) {
+            PrintStats(window);
+            ::Sleep(period);
+        }
     } else if (command == "rect") {
         RECT rect;
         ::GetWindowRect(window, &rect);
@@ -157,7 +172,7 @@ int main(int argc, char** argv)
         ::PostMessageA(info.hwndFocus, WM_KEYDOWN, key, 1);
         ::PostMessageA(info.hwndFocus, WM_KEYUP, key, 0xC0000001);
     } else {
-        return Fail("usage: window-driver wait|wait-exit [MS] | rows | stats | rect | wait-rows N [MS] | "
+        return Fail("usage: window-driver wait|wait-exit [MS] | rows | stats | watch SECONDS | rect | wait-rows N [MS] | "
                     "move X Y W H | minimize | close | key escape|enter");
     }
     return 0;
