@@ -8,12 +8,9 @@ class CStrikeApp : public CWinApp {
 public:
     CStrikeApp();
     ~CStrikeApp() override;
-
-protected:
-    DECLARE_MESSAGE_MAP()
-
-public:
     BOOL InitInstance() override;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 extern CStrikeApp theApp;

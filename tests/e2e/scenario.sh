@@ -6,11 +6,16 @@ set -eu
 name=$1 build=$2 source=$3
 wine_run="$source/tools/wine-run.sh"
 work="$build/e2e/$name"
+# A mount left by a run that was killed would keep the old tree.
+for point in $(awk -v w="$work/" 'index($2, w) == 1 { print $2 }' /proc/mounts 2>/dev/null); do
+    umount "$point" || umount -l "$point"
+done
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
 
 corvane_pid=""
 mounted=""
-cleanup() { [ -z "$mounted" ] || umount "$mounted" 2>/dev/null || true; }
+# The shell must leave a mount before it can be unmounted.
+cleanup() { cd /; [ -z "$mounted" ] || umount "$mounted" || umount -l "$mounted" || true; }
 trap cleanup EXIT
 skip() { echo "scenario $name: skipped: $*"; exit 77; }
 fail() { echo "scenario $name: $*" >&2; [ -z "$corvane_pid" ] || kill "$corvane_pid" 2>/dev/null; exit 1; }
