@@ -1,7 +1,8 @@
 #!/bin/sh
 # Benchmarks under Wine, in one run: the idle cost of corvane.exe against a
 # floor program, the latency from a gate write to its CSV line and where the
-# time goes, and the native microbenchmark. Prints the figures.
+# time goes, the platform's own timer stalls, and the native microbenchmark.
+# Prints the figures.
 #   bench/run.sh            (IDLE_SECONDS=60 LATENCY_RECORDS=1000 by default)
 set -eu
 cd "$(dirname "$0")/.."
@@ -14,9 +15,9 @@ if [ "${BENCH_DISPLAY_READY:-}" != 1 ]; then
     tools/install-deps.sh
     jobs=$(nproc 2>/dev/null || echo 2)
     for preset in windows windows-trace native; do cmake --preset "$preset" >/dev/null; done
-    cmake --build --preset windows -j "$jobs" --target corvane corvane-floor gate-feed latency-feed window-driver
+    cmake --build --preset windows -j "$jobs" --target corvane corvane-floor gate-feed latency-feed timer-gaps window-driver
     cmake --build --preset windows-trace -j "$jobs" --target corvane
-    cmake --build --preset native -j "$jobs" --target csv-watch poll_bench
+    cmake --build --preset native -j "$jobs" --target csv-watch sleep-gaps poll_bench
     wineserver -k 2>/dev/null || true
     BENCH_DISPLAY_READY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
@@ -98,6 +99,12 @@ percentiles() { sort -n | awk '{ v[NR] = $1 } END { m = v[int((NR + 1) / 2)]; p 
 latency shown
 latency minimized
 echo "timer period 15 ms"
+
+echo "== stalls: gaps over 30 ms between 15 ms timer messages in ${idle_seconds} s"
+echo "a bare Win32 window under Wine:"
+"$wine_run" "$win/timer-gaps.exe" "$idle_seconds" | tr -d '\r'
+echo "a native 15 ms sleep loop:"
+"$root/build/native/sleep-gaps" "$idle_seconds"
 
 echo "== native microbenchmark"
 "$root/build/native/poll_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>&1 | grep -E "_(median|stddev)"
