@@ -35,16 +35,22 @@ awk -v n="$records" 'BEGIN {
     }
 }' >input.csv
 
+# Every Wine process starts before the first record: a process start marks
+# the Wine server's registry changed, and the server's save of it, up to 30
+# seconds later, stalls every Wine program for a tenth of a second.
+settle=${SOAK_SETTLE_SECONDS:-45}
 cd out
+(cd .. && "$wine_run" "$build/gate-feed.exe" replay --wait "$settle" --speed 1000000 \
+    --min-gap "$gap_ms" input.csv >feed.log) &
+feed=$!
 "$wine_run" "$build/corvane.exe" &
 corvane=$!
 driver wait >/dev/null
 [ "$window" != minimized ] || driver minimize
-start=$(date +%s)
 "$wine_run" "$build/tests/window-driver.exe" watch 5 >../stats.txt &
 watcher=$!
-(cd .. && "$wine_run" "$build/gate-feed.exe" replay --speed 1000000 --min-gap "$gap_ms" input.csv >feed.log) &
-feed=$!
+sleep "$settle"
+start=$(date +%s)
 
 # Only Linux commands here: each Wine process started would disturb the run.
 echo "seconds logged stats" >../samples.txt

@@ -15,10 +15,10 @@
 namespace {
 
 const char* const USAGE =
-    "usage: gate-feed send [--interval MS] [--no-zero] [--hold SECONDS] TEXT...\n"
+    "usage: gate-feed send [--interval MS] [--no-zero] [--wait S] [--hold S] TEXT...\n"
     "       gate-feed storm [--rate PER_MINUTE] [--duration SECONDS] [--count N]\n"
-    "                       [--seed N] [--heartbeat SECONDS] [--hold SECONDS]\n"
-    "       gate-feed replay [--speed FACTOR] [--min-gap MS] [--hold SECONDS] FILE.csv\n"
+    "                       [--seed N] [--heartbeat SECONDS] [--wait S] [--hold S]\n"
+    "       gate-feed replay [--speed FACTOR] [--min-gap MS] [--wait S] [--hold S] FILE.csv\n"
     "       gate-feed --help\n"
     "\n"
     "Writes records into Corvane's gate, the named shared memory\n"
@@ -31,7 +31,8 @@ const char* const USAGE =
     "          --duration seconds or --count records (default: until stopped)\n"
     "  replay  a Corvane CSV log at its original spacing, --speed times faster;\n"
     "          a mile log (...M.csv) goes back to kilometres\n"
-    "--hold keeps the gate open that many seconds after the last record.\n";
+    "--wait keeps the gate open that many seconds before the first record,\n"
+    "--hold that many seconds after the last.\n";
 
 int Fail(const std::string& message)
 {
@@ -106,7 +107,7 @@ bool HasFlag(const Options& options, const char* name)
 
 class Gate {
 public:
-    bool Open(std::string& error)
+    bool Open(double waitSeconds, std::string& error)
     {
         mapping_ = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, GATE_SIZE,
                                         GATE_NAME);
@@ -121,6 +122,7 @@ public:
         std::printf("gate-feed: gate %s %s; it stays open while gate-feed runs\n", GATE_NAME,
                     existed ? "opened" : "created");
         std::fflush(stdout);
+        if (waitSeconds > 0) ::Sleep(static_cast<DWORD>(waitSeconds * 1000));
         return true;
     }
     ~Gate()
@@ -159,9 +161,10 @@ int Send(int argc, char** argv)
 {
     Options options;
     std::string error;
-    double interval = 1000, hold = 0;
-    if (!ParseOptions(argc, argv, {"--interval", "--hold"}, {"--no-zero"}, options, error) ||
+    double interval = 1000, wait = 0, hold = 0;
+    if (!ParseOptions(argc, argv, {"--interval", "--wait", "--hold"}, {"--no-zero"}, options, error) ||
         !NumberOption(options, "--interval", 0, 3600000, interval, error) ||
+        !NumberOption(options, "--wait", 0, 86400, wait, error) ||
         !NumberOption(options, "--hold", 0, 86400, hold, error))
         return Fail(error);
     const bool zero = !HasFlag(options, "--no-zero");
@@ -172,7 +175,7 @@ int Send(int argc, char** argv)
                         " bytes: \"" + text + "\" has " + std::to_string(text.size()));
     }
     Gate gate;
-    if (!gate.Open(error)) return Fail(error);
+    if (!gate.Open(wait, error)) return Fail(error);
     for (size_t i = 0; i < options.operands.size(); ++i) {
         if (i > 0) ::Sleep(static_cast<DWORD>(interval));
         gate.Write(options.operands[i], zero);
@@ -185,9 +188,11 @@ int RunStorm(int argc, char** argv)
 {
     Options options;
     std::string error;
-    double rate = 60, duration = 0, count = 0, seed = 1, heartbeat = 10, hold = 0;
-    if (!ParseOptions(argc, argv, {"--rate", "--duration", "--count", "--seed", "--heartbeat", "--hold"},
+    double rate = 60, duration = 0, count = 0, seed = 1, heartbeat = 10, wait = 0, hold = 0;
+    if (!ParseOptions(argc, argv,
+                      {"--rate", "--duration", "--count", "--seed", "--heartbeat", "--wait", "--hold"},
                       {}, options, error) ||
+        !NumberOption(options, "--wait", 0, 86400, wait, error) ||
         !NumberOption(options, "--rate", 1, 1200, rate, error) ||
         !NumberOption(options, "--duration", 0, 1e7, duration, error) ||
         !NumberOption(options, "--count", 0, 1e9, count, error) ||
@@ -198,7 +203,7 @@ int RunStorm(int argc, char** argv)
     if (!options.operands.empty()) return Fail("storm takes no operand: " + options.operands[0]);
 
     Gate gate;
-    if (!gate.Open(error)) return Fail(error);
+    if (!gate.Open(wait, error)) return Fail(error);
     Storm storm(static_cast<uint32_t>(seed), rate);
     const ULONGLONG start = ::GetTickCount64();
     ULONGLONG nextHeartbeat = start;
@@ -222,8 +227,9 @@ int Replay(int argc, char** argv)
 {
     Options options;
     std::string error;
-    double speed = 1, minGap = MIN_RECORD_GAP_MS, hold = 0;
-    if (!ParseOptions(argc, argv, {"--speed", "--min-gap", "--hold"}, {}, options, error) ||
+    double speed = 1, minGap = MIN_RECORD_GAP_MS, wait = 0, hold = 0;
+    if (!ParseOptions(argc, argv, {"--speed", "--min-gap", "--wait", "--hold"}, {}, options, error) ||
+        !NumberOption(options, "--wait", 0, 86400, wait, error) ||
         !NumberOption(options, "--speed", 0.001, 1e6, speed, error) ||
         !NumberOption(options, "--min-gap", 0, 60000, minGap, error) ||
         !NumberOption(options, "--hold", 0, 86400, hold, error))
@@ -234,7 +240,7 @@ int Replay(int argc, char** argv)
     std::vector<LoggedEvent> events;
     if (!ReadCsvLog(options.operands[0], events, error)) return Fail(error);
     Gate gate;
-    if (!gate.Open(error)) return Fail(error);
+    if (!gate.Open(wait, error)) return Fail(error);
     uint32_t sequence = 1;
     for (size_t i = 0; i < events.size(); ++i) {
         if (i > 0) {
