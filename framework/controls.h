@@ -9,7 +9,6 @@
 class CButton : public CWnd {
 public:
     void SetCheck(int check) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(check), 0); }
-    int GetCheck() const { return static_cast<int>(SendMessage(BM_GETCHECK)); }
 };
 
 class CListCtrl : public CWnd {
