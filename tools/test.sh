@@ -22,7 +22,7 @@ for preset in native native-sanitize windows; do
             wineserver -k 2>/dev/null
             exit $result' sh "$jobs" || status=1
         cmake --build --preset windows --target package >/dev/null &&
-            cmake -E tar tf build/windows/corvane-1.4-win64.zip || status=1
+            cmake -E tar tf "build/windows/$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' build/windows/CPackConfig.cmake).zip" || status=1
     else
         ctest --preset "$preset" -j "$jobs" || status=1
     fi
