@@ -23,5 +23,15 @@ mkdir -p "$WINEPREFIX"
         wineserver -w
         touch "$WINEPREFIX/.corvane-ready"
     fi
+    # Wine draws the caption buttons with Marlett, which it ships but does not
+    # put into a new prefix; without it the buttons show letters.
+    fonts="$WINEPREFIX/drive_c/windows/Fonts"
+    if [ ! -f "$fonts/marlett.ttf" ]; then
+        for dir in /usr/share/wine/fonts /usr/lib/wine/fonts /opt/wine-stable/share/wine/fonts; do
+            [ -f "$dir/marlett.ttf" ] && mkdir -p "$fonts" && cp "$dir/marlett.ttf" "$fonts/" && break
+        done
+        [ -f "$fonts/marlett.ttf" ] ||
+            { echo "wine-run: Wine's marlett.ttf not found (Debian package fonts-wine)" >&2; exit 1; }
+    fi
 ) 9>"$WINEPREFIX.lock"
 exec wine "$@"

@@ -90,6 +90,7 @@ screenshot)
     xwd -root -silent | convert xwd:- "$build/artifacts/corvane-window.png" || fail "no screenshot"
     end_corvane close
     [ -s "$build/artifacts/corvane-window.png" ] || fail "empty screenshot"
+    driver caption-font
     echo "screenshot: $build/artifacts/corvane-window.png"
     ;;
 locked_csv)

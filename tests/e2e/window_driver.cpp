@@ -110,6 +110,25 @@ int Fail(const std::string& message)
     return 1;
 }
 
+// The caption buttons are glyphs of the symbol font Marlett; where the
+// prefix lacks it, another face stands in and the buttons read "0 1 r".
+std::string CaptionFontFace()
+{
+    LOGFONTA font{};
+    font.lfHeight = -12;
+    font.lfCharSet = SYMBOL_CHARSET;
+    std::strcpy(font.lfFaceName, "Marlett");
+    HFONT handle = ::CreateFontIndirectA(&font);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, handle);
+    char face[LF_FACESIZE] = {};
+    ::GetTextFaceA(dc, sizeof face, face);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::DeleteObject(handle);
+    return face;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -126,6 +145,12 @@ int main(int argc, char** argv)
     if (command == "wait-exit") {
         if (!WaitFor(number(2, 20000), [] { return Corvane() == nullptr; }))
             return Fail("the Corvane window is still there");
+        return 0;
+    }
+    if (command == "caption-font") {
+        const std::string face = CaptionFontFace();
+        if (face != "Marlett")
+            return Fail("the caption buttons are drawn in \"" + face + "\", not Marlett: they show letters");
         return 0;
     }
     HWND window = ReadyCorvane();
@@ -172,7 +197,7 @@ int main(int argc, char** argv)
         ::PostMessageA(info.hwndFocus, WM_KEYDOWN, key, 1);
         ::PostMessageA(info.hwndFocus, WM_KEYUP, key, 0xC0000001);
     } else {
-        return Fail("usage: window-driver wait|wait-exit [MS] | rows | stats | watch SECONDS | rect | wait-rows N [MS] | "
+        return Fail("usage: window-driver wait|wait-exit [MS] | caption-font | rows | stats | watch SECONDS | rect | wait-rows N [MS] | "
                     "move X Y W H | minimize | close | key escape|enter");
     }
     return 0;
