@@ -179,6 +179,30 @@ garbled_gate)
     end_corvane close
     fault check allowed.txt
     ;;
+host_prefix)
+    # A host in a Wine prefix of its own, and Corvane started beside it by
+    # the run command: the same prefix means the same gate.
+    prefix="$work/host-prefix" logs="$work/logs"
+    host() { WINEPREFIX="$prefix" WINEDEBUG=-all wine "$@"; }
+    cleanup_prefix() { WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; cleanup; }
+    trap cleanup_prefix EXIT
+    WINEPREFIX="$prefix" WINEDEBUG=-all wineboot --init >/dev/null 2>&1 || fail "wineboot failed"
+    host "$build/gate-feed.exe" storm --rate 600 --heartbeat 1 --duration 60 --seed 5 >feed.log &
+    CORVANE_RUN_BUILT=1 "$source/tools/run.sh" --prefix "$prefix" --logs "$logs" >run.log 2>&1 &
+    runner=$!
+    host "$build/tests/window-driver.exe" wait 60000 || fail "no Corvane window in the host's prefix"
+    host "$build/tests/window-driver.exe" wait-rows 10 30000 || fail "Corvane does not see the host's gate"
+    unseen="Last heart beat : -- -- --"
+    i=0; while [ "$(host "$build/tests/window-driver.exe" heartbeat | tr -d '\r')" = "$unseen" ] && [ $i -lt 20 ]; do
+        sleep 0.5; i=$((i + 1))
+    done
+    [ $i -lt 20 ] || fail "the heartbeat line never changed"
+    host "$build/tests/window-driver.exe" close
+    wait "$runner" || fail "the run command failed: $(cat run.log)"
+    [ -s "$logs/corvane.ini" ] || fail "corvane.ini is not in the log folder"
+    ls "$logs"/L*.csv >/dev/null 2>&1 || fail "no CSV log in the log folder"
+    [ "$(cat "$logs"/L*.csv | wc -l)" -ge 10 ] || fail "the CSV log holds fewer than 10 lines"
+    ;;
 *)
     fail "unknown scenario"
     ;;

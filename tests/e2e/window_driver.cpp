@@ -157,6 +157,10 @@ int main(int argc, char** argv)
     if (window == nullptr) return Fail("no Corvane window");
     if (command == "rows") {
         std::printf("%d\n", Rows(window));
+    } else if (command == "heartbeat") {
+        char text[64] = {};
+        ::GetDlgItemTextA(window, 1001, text, sizeof text);
+        std::printf("%s\n", text);
     } else if (command == "stats") {
         PrintStats(window);
     } else if (command == "watch") {
@@ -197,7 +201,7 @@ int main(int argc, char** argv)
         ::PostMessageA(info.hwndFocus, WM_KEYDOWN, key, 1);
         ::PostMessageA(info.hwndFocus, WM_KEYUP, key, 0xC0000001);
     } else {
-        return Fail("usage: window-driver wait|wait-exit [MS] | caption-font | rows | stats | watch SECONDS | rect | wait-rows N [MS] | "
+        return Fail("usage: window-driver wait|wait-exit [MS] | caption-font | rows | heartbeat | stats | watch SECONDS | rect | wait-rows N [MS] | "
                     "move X Y W H | minimize | close | key escape|enter");
     }
     return 0;
