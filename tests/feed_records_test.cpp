@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "log/csv_reader.h"
 #include "tools/gate_feed/feed_records.h"
 #include "work_dir.h"
 
@@ -18,7 +19,14 @@ TEST(GateText, ScansBackIntoTheSameRecord)
     EXPECT_LT(GateText(record).size(), 100u) << "fits the gate with its zero byte";
 }
 
-TEST(CsvLogLine, ReadsEveryTypeBackAsAGateRecord)
+LoggedEvent Replayed(const std::string& line, bool miles)
+{
+    StrikeEvent event{};
+    EXPECT_TRUE(ParseCsvLine(line, event)) << line;
+    return ReplayRecord(event, miles);
+}
+
+TEST(ReplayRecord, ReadsEveryTypeBackAsAGateRecord)
 {
     struct Case {
         const char* line;
@@ -27,14 +35,13 @@ TEST(CsvLogLine, ReadsEveryTypeBackAsAGateRecord)
     };
     const Case cases[] = {
         {"2026,06,05,07,08,09,\" +CG\",90.5,25", false, 0, 0, 905, 25},
-        {"2026,06,05,07,08,09,\" -CG\",0.0,7\r", false, 0, 1, 0, 7},
+        {"2026,06,05,07,08,09,\" -CG\",0.0,7", false, 0, 1, 0, 7},
         {"2026,06,05,07,08,09,\" +IC\",359.9,100", false, 1, 0, 3599, 100},
         {"2026,06,05,07,08,09,\" -IC\",-0.5,16", true, 1, 1, -5, 26},
         {"2026,06,05,07,08,09,\"noise\",0.0,0", false, -1, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        LoggedEvent event{};
-        ASSERT_TRUE(ParseCsvLogLine(c.line, c.miles, event)) << c.line;
+        const LoggedEvent event = Replayed(c.line, c.miles);
         EXPECT_EQ(event.record.kind, c.kind) << c.line;
         EXPECT_EQ(event.record.polarity, c.polarity) << c.line;
         EXPECT_EQ(event.record.direction10, c.direction10) << c.line;
@@ -44,47 +51,28 @@ TEST(CsvLogLine, ReadsEveryTypeBackAsAGateRecord)
     }
 }
 
-TEST(CsvLogLine, MilesComeBackToTheSameWholeMiles)
+TEST(ReplayRecord, MilesComeBackToTheSameWholeMiles)
 {
     for (int miles = 0; miles < 2000; ++miles) {
-        LoggedEvent event{};
-        std::string line = "2026,06,05,07,08,09,\" +CG\",1.0," + std::to_string(miles);
-        ASSERT_TRUE(ParseCsvLogLine(line, true, event));
-        GateRecord record = event.record;
+        const std::string line = "2026,06,05,07,08,09,\" +CG\",1.0," + std::to_string(miles);
+        GateRecord record = Replayed(line, true).record;
         EXPECT_EQ(static_cast<int>(DecodeRecord(record, 1).distance + 0.5f), miles);
     }
 }
 
-TEST(CsvLogLine, RejectsWhatCorvaneNeverWrites)
-{
-    for (const char* line : {"", "2026,06,05,07,08,09,\" +XX\",1.0,2", "2026,06,05,07,08,09,+CG,1.0,2",
-                             "2026,06,05,07,08,09,\" +CG\",1.0", "2026,13,05,07,08,09,\" +CG\",1.0,2",
-                             "2026,06,05,07,08,09,\" +CG\",1.0,2,extra", "year,06,05"}) {
-        LoggedEvent event{};
-        EXPECT_FALSE(ParseCsvLogLine(line, false, event)) << line;
-    }
-}
-
-TEST(CsvLog, ABadLineIsNamedByFileAndNumber)
+TEST(ReplayLog, ABadLineIsNamedByFileAndNumber)
 {
     TempWorkDir dir;
-    WriteFileBytes("L20260605.csv", "2026,06,05,07,08,09,\" +CG\",1.0,2\r\nbroken\r\n");
+    WriteFileBytes("L20260605M.csv", "2026,06,05,07,08,09,\" +CG\",1.0,2\r\nbroken\r\n");
     std::vector<LoggedEvent> events;
     std::string error;
-    EXPECT_FALSE(ReadCsvLog("L20260605.csv", events, error));
-    EXPECT_EQ(error.rfind("L20260605.csv:2: ", 0), 0u) << error;
-    EXPECT_FALSE(ReadCsvLog("missing.csv", events, error));
-    EXPECT_EQ(error, "cannot open missing.csv");
-}
-
-TEST(CsvLog, ReplayTimesComeFromDateAndTime)
-{
-    LoggedEvent a{}, b{};
-    ASSERT_TRUE(ParseCsvLogLine("2026,12,31,23,59,59,\" +CG\",1.0,2", false, a));
-    ASSERT_TRUE(ParseCsvLogLine("2027,01,01,00,00,01,\" +CG\",1.0,2", false, b));
-    EXPECT_EQ(b.secondsSinceEpochDay - a.secondsSinceEpochDay, 2);
-    EXPECT_TRUE(IsMileLog("L20260605M.csv"));
-    EXPECT_FALSE(IsMileLog("L20260605.csv"));
+    EXPECT_FALSE(ReadReplayLog("L20260605M.csv", events, error));
+    EXPECT_EQ(error.rfind("L20260605M.csv:2: ", 0), 0u) << error;
+    WriteFileBytes("L20260605M.csv", "2026,06,05,07,08,09,\" +CG\",1.0,2\r\n2026,06,05,07,08,11,\" +CG\",1.0,2\r\n");
+    ASSERT_TRUE(ReadReplayLog("L20260605M.csv", events, error)) << error;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].record.distanceKm, 3) << "a mile log goes back to kilometres";
+    EXPECT_EQ(events[1].secondsSinceEpochDay - events[0].secondsSinceEpochDay, 2);
 }
 
 TEST(Storm, TheSameSeedGivesTheSameStormAndEveryKindAppears)

@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+
+#include "log/csv_reader.h"
 
 std::string GateText(const GateRecord& r)
 {
@@ -13,91 +14,42 @@ std::string GateText(const GateRecord& r)
     return text;
 }
 
-bool IsMileLog(const std::string& fileName)
-{
-    const std::string suffix = "M.csv";
-    return fileName.size() >= suffix.size() &&
-           fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 namespace {
 
-// Days from 1970-01-01 of a civil date (proleptic Gregorian).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
+int32_t PolarityOf(const char* label)
 {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
-bool KindOfLabel(const std::string& label, GateRecord& r)
-{
-    struct Label {
-        const char* text;
-        int32_t kind, polarity;
-    };
-    static const Label labels[] = {
-        {" +CG", 0, 0}, {" -CG", 0, 1}, {" +IC", 1, 0}, {" -IC", 1, 1}, {"noise", -1, 0}};
-    for (const Label& l : labels) {
-        if (label != l.text) continue;
-        r.kind = l.kind;
-        r.polarity = l.polarity;
-        return true;
-    }
-    return false;
+    return label[1] == '-' ? 1 : 0;
 }
 
 } // namespace
 
-bool ParseCsvLogLine(const std::string& line, bool miles, LoggedEvent& event)
+LoggedEvent ReplayRecord(const StrikeEvent& event, bool miles)
 {
-    unsigned year, month, day, hours, minutes, seconds;
-    char label[8] = {};
-    double direction, distance;
-    int consumed = 0;
-    int fields = std::sscanf(line.c_str(), "%4u,%2u,%2u,%u,%2u,%2u,\"%5[^\"]\",%lf,%lf%n", &year,
-                             &month, &day, &hours, &minutes, &seconds, label, &direction,
-                             &distance, &consumed);
-    if (fields != 9 || line.find_first_not_of("\r\n", consumed) != std::string::npos) return false;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || minutes > 59 || seconds > 59) return false;
-
     GateRecord r{};
-    if (!KindOfLabel(label, r)) return false;
-    r.year = year;
-    r.month = month;
-    r.day = day;
-    r.timeOfDay = hours * 3600 + minutes * 60 + seconds;
+    r.year = event.year;
+    r.month = event.month;
+    r.day = event.day;
+    r.timeOfDay = event.hours * 3600 + event.minutes * 60 + event.seconds;
+    switch (event.kind) {
+    case StrikeKind::CloudToGround: r.kind = 0; break;
+    case StrikeKind::IntraCloud: r.kind = 1; break;
+    default: r.kind = -1; break;
+    }
     if (r.kind != -1) {
-        r.direction10 = static_cast<int32_t>(std::lround(direction * 10));
+        r.polarity = PolarityOf(event.label);
+        r.direction10 = static_cast<int32_t>(std::lround(static_cast<double>(event.direction) * 10));
+        const double distance = event.distance;
         r.distanceKm = static_cast<int32_t>(std::lround(miles ? distance * 1.609 : distance));
     }
-    event.record = r;
-    event.secondsSinceEpochDay = DaysFromCivil(year, month, day) * 86400 + r.timeOfDay;
-    return true;
+    return {r, LogTimeSeconds(event)};
 }
 
-bool ReadCsvLog(const std::string& fileName, std::vector<LoggedEvent>& events, std::string& error)
+bool ReadReplayLog(const std::string& fileName, std::vector<LoggedEvent>& events, std::string& error)
 {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + fileName;
-        return false;
-    }
-    const bool miles = IsMileLog(fileName);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (line.empty() || line == "\r") continue;
-        LoggedEvent event{};
-        if (!ParseCsvLogLine(line, miles, event)) {
-            error = fileName + ":" + std::to_string(number) +
-                    ": not a Corvane log line (year,month,day,hour,minute,second,\"type\",direction,distance)";
-            return false;
-        }
-        events.push_back(event);
-    }
+    std::vector<StrikeEvent> logged;
+    if (!ReadCsvLog(fileName, logged, error)) return false;
+    const bool miles = IsMileLogName(fileName);
+    for (const StrikeEvent& event : logged) events.push_back(ReplayRecord(event, miles));
     return true;
 }
 

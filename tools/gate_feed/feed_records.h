@@ -16,17 +16,15 @@ constexpr int MIN_RECORD_GAP_MS = 40;
 // The gate text of a record, fifteen numbers, as the host writes it.
 std::string GateText(const GateRecord& record);
 
-// One line of a Corvane CSV log, back as a gate record (sequence left 0).
+// One line of a Corvane CSV log, back as the gate record it was written
+// from (sequence left 0); a mile log's distances go back to kilometres.
 struct LoggedEvent {
     GateRecord record;
     int64_t secondsSinceEpochDay; // for the spacing of a replay
 };
-
-// Reads a log; lines of a mile file ("...M.csv") go back to kilometres.
-// On a malformed line, error names the file and the line, and false is returned.
-bool ReadCsvLog(const std::string& fileName, std::vector<LoggedEvent>& events, std::string& error);
-bool ParseCsvLogLine(const std::string& line, bool miles, LoggedEvent& event);
-bool IsMileLog(const std::string& fileName);
+LoggedEvent ReplayRecord(const StrikeEvent& event, bool miles);
+// The whole log; on a line that is not Corvane's, error names the file and line.
+bool ReadReplayLog(const std::string& fileName, std::vector<LoggedEvent>& events, std::string& error);
 
 struct ClockTime {
     uint32_t year, month, day;

@@ -238,7 +238,7 @@ int Replay(int argc, char** argv)
 
     // The whole log is read first: a bad line stops the replay before any record.
     std::vector<LoggedEvent> events;
-    if (!ReadCsvLog(options.operands[0], events, error)) return Fail(error);
+    if (!ReadReplayLog(options.operands[0], events, error)) return Fail(error);
     Gate gate;
     if (!gate.Open(wait, error)) return Fail(error);
     uint32_t sequence = 1;

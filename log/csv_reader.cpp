@@ -1,0 +1,188 @@
+#include "log/csv_reader.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct Label {
+    const char* text;
+    StrikeKind kind;
+};
+const Label LABELS[] = {{" +CG", StrikeKind::CloudToGround}, {" -CG", StrikeKind::CloudToGround},
+                        {" +IC", StrikeKind::IntraCloud},    {" -IC", StrikeKind::IntraCloud},
+                        {"noise", StrikeKind::Noise}};
+
+// Reads one field of the line at a time, as "%0Nd", "\"%s\"", "%.1f" or "%.0f"
+// write it, and refuses any other spelling of the same value.
+class LineScanner {
+public:
+    explicit LineScanner(std::string_view line) : rest_(line) {}
+
+    // "%0Nd" of a value that "%d" prints without a sign.
+    bool Unsigned(int width, uint32_t& value)
+    {
+        const size_t digits = Digits();
+        if (digits < static_cast<size_t>(width) || digits > 10) return false;
+        if (digits > static_cast<size_t>(width) && rest_[0] == '0') return false;
+        uint64_t number = 0;
+        for (size_t i = 0; i < digits; ++i) number = number * 10 + static_cast<unsigned>(rest_[i] - '0');
+        if (number > 2147483647u) return false;
+        value = static_cast<uint32_t>(number);
+        rest_.remove_prefix(digits);
+        return true;
+    }
+
+    // "%.Nf" of a float: an optional sign, no leading zero, N decimals.
+    bool Float(int decimals, float& value)
+    {
+        const std::string_view start = rest_;
+        if (!rest_.empty() && rest_[0] == '-') rest_.remove_prefix(1);
+        const size_t whole = Digits();
+        if (whole == 0 || (whole > 1 && rest_[0] == '0')) return false;
+        rest_.remove_prefix(whole);
+        if (decimals > 0) {
+            if (rest_.empty() || rest_[0] != '.') return false;
+            rest_.remove_prefix(1);
+            if (Digits() != static_cast<size_t>(decimals)) return false;
+            rest_.remove_prefix(static_cast<size_t>(decimals));
+        }
+        const std::string_view text = start.substr(0, start.size() - rest_.size());
+        if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) return false;
+        // From six digits on a float may not hold every decimal: print it back.
+        if (whole > 5) {
+            char again[64];
+            std::snprintf(again, sizeof again, "%.*f", decimals, static_cast<double>(value));
+            if (text != again) return false;
+        }
+        return true;
+    }
+
+    bool Quoted(const Label*& label)
+    {
+        for (const Label& candidate : LABELS) {
+            const size_t size = std::strlen(candidate.text);
+            if (rest_.size() < size + 2 || rest_[0] != '"' || rest_[size + 1] != '"' ||
+                rest_.substr(1, size) != candidate.text)
+                continue;
+            label = &candidate;
+            rest_.remove_prefix(size + 2);
+            return true;
+        }
+        return false;
+    }
+
+    bool Comma() { return Take(','); }
+    bool AtEnd() const { return rest_.empty(); }
+
+private:
+    size_t Digits() const
+    {
+        size_t n = 0;
+        while (n < rest_.size() && rest_[n] >= '0' && rest_[n] <= '9') ++n;
+        return n;
+    }
+    bool Take(char c)
+    {
+        if (rest_.empty() || rest_[0] != c) return false;
+        rest_.remove_prefix(1);
+        return true;
+    }
+
+    std::string_view rest_;
+};
+
+bool IsLeapYear(uint32_t year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+bool IsValidDate(uint32_t year, uint32_t month, uint32_t day)
+{
+    static const uint32_t DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1) return false;
+    return day <= DAYS[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
+}
+
+// Days from 1970-01-01 of a civil date (proleptic Gregorian).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+} // namespace
+
+bool IsMileLogName(std::string_view path)
+{
+    const std::string_view suffix = "M.csv";
+    return path.size() >= suffix.size() && path.substr(path.size() - suffix.size()) == suffix;
+}
+
+bool ParseCsvLine(std::string_view line, StrikeEvent& event)
+{
+    LineScanner scan(line);
+    StrikeEvent e{};
+    const Label* label = nullptr;
+    if (!(scan.Unsigned(4, e.year) && scan.Comma() && scan.Unsigned(2, e.month) && scan.Comma() &&
+          scan.Unsigned(2, e.day) && scan.Comma() && scan.Unsigned(2, e.hours) && scan.Comma() &&
+          scan.Unsigned(2, e.minutes) && scan.Comma() && scan.Unsigned(2, e.seconds) && scan.Comma() &&
+          scan.Quoted(label) && scan.Comma() && scan.Float(1, e.direction) && scan.Comma() &&
+          scan.Float(0, e.distance) && scan.AtEnd()))
+        return false;
+    if (!IsValidDate(e.year, e.month, e.day) || e.minutes > 59 || e.seconds > 59) return false;
+    e.kind = label->kind;
+    e.label = label->text;
+    // A noise pulse is logged with no place.
+    if (e.kind == StrikeKind::Noise && (e.direction != 0 || e.distance != 0)) return false;
+    event = e;
+    return true;
+}
+
+int64_t LogTimeSeconds(const StrikeEvent& e)
+{
+    return DaysFromCivil(e.year, e.month, e.day) * 86400 + int64_t{e.hours} * 3600 + e.minutes * 60 +
+           e.seconds;
+}
+
+bool ReadCsvLog(const std::string& path, std::vector<StrikeEvent>& events, std::string& error)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) {
+        error = "cannot open " + path;
+        return false;
+    }
+    std::string bytes;
+    char chunk[1 << 16];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) bytes.append(chunk, got);
+    if (std::ferror(file.get())) {
+        error = "cannot read " + path;
+        return false;
+    }
+
+    auto fail = [&](size_t number, const char* why) {
+        error = path + ":" + std::to_string(number) + ": " + why;
+        return false;
+    };
+    std::string_view rest = bytes;
+    for (size_t number = 1; !rest.empty(); ++number) {
+        const size_t end = rest.find('\n');
+        if (end == std::string_view::npos)
+            return fail(number, "the last line has no line end (still being written?)");
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        StrikeEvent event;
+        if (!ParseCsvLine(line, event))
+            return fail(number, "not a line of a Corvane log "
+                                "(year,month,day,hour,minute,second,\"type\",direction,distance)");
+        events.push_back(event);
+    }
+    return true;
+}

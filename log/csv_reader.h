@@ -1,0 +1,24 @@
+// Reads back the daily logs that AppendCsvLine writes, and nothing else.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gate/gate_record.h"
+
+// True for a mile log, "L20260618M.csv" (a path may stand before it).
+bool IsMileLogName(std::string_view path);
+
+// True when line, without its line end, is exactly a line that FormatCsvLine
+// writes for a valid date; event then holds what it was written from.
+bool ParseCsvLine(std::string_view line, StrikeEvent& event);
+
+// Seconds from 1970-01-01 00:00 of the log's own clock; hours of 24 and more
+// run on into the following days.
+int64_t LogTimeSeconds(const StrikeEvent& event);
+
+// Every line of one log, in file order; both line ends are read. On any
+// other line error names the file and the line, and false is returned.
+bool ReadCsvLog(const std::string& path, std::vector<StrikeEvent>& events, std::string& error);

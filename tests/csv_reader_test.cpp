@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "gate/gate_record.h"
+#include "log/csv_log.h"
+#include "log/csv_reader.h"
+#include "work_dir.h"
+
+namespace {
+
+std::string Written(const GateRecord& record, int useMiles)
+{
+    char line[CSV_LINE_SIZE];
+    FormatCsvLine(DecodeRecord(record, useMiles), line);
+    return line;
+}
+
+// Whatever Corvane writes reads back into the event it was written from.
+TEST(CsvReader, ReadsBackEveryLineCorvaneWrites)
+{
+    const GateRecord records[] = {
+        {1, 2026, 6, 5, 25689, 905, 25, 0, 0, 0, 0, 0, 0, 1, 1},
+        {2, 2026, 6, 5, 3724, 1800, 7, 0, 0, 0, 0, 0, 0, -1, 0},    // noise
+        {3, 2026, 12, 31, 86399, 3599, 161, 0, 0, 0, 0, 0, 0, 0, 0},
+        {4, 2024, 2, 29, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+        {5, 2026, 6, 5, 200000, -5, -3, 0, 0, 0, 0, 0, 0, 7, 0},    // hours past 24
+        {6, 12345, 1, 1, 60, 2147483647, 2147483647, 0, 0, 0, 0, 0, 0, 0, 0},
+        {7, 2026, 6, 5, 60, 123456, 16777217, 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const GateRecord& record : records) {
+        for (int useMiles : {0, 1}) {
+            const StrikeEvent written = DecodeRecord(record, useMiles);
+            std::string line = Written(record, useMiles);
+            line.pop_back();
+            StrikeEvent read{};
+            ASSERT_TRUE(ParseCsvLine(line, read)) << line;
+            EXPECT_EQ(read.year, written.year) << line;
+            EXPECT_EQ(read.day, written.day) << line;
+            EXPECT_EQ(read.hours, written.hours) << line;
+            EXPECT_EQ(read.seconds, written.seconds) << line;
+            EXPECT_EQ(read.kind, written.kind) << line;
+            EXPECT_STREQ(read.label, written.label) << line;
+            char again[CSV_LINE_SIZE];
+            FormatCsvLine(read, again);
+            EXPECT_EQ(line + "\n", again);
+        }
+    }
+}
+
+TEST(CsvReader, RefusesWhatCorvaneNeverWrites)
+{
+    const char* lines[] = {
+        "",
+        "2026,06,05,07,08,09,\" +XX\",1.0,2",      // no such type
+        "2026,06,05,07,08,09,+CG,1.0,2",           // unquoted
+        "2026,06,05,07,08,09,\" +CG\",1.0",        // a field short
+        "2026,06,05,07,08,09,\" +CG\",1.0,2,3",    // a field more
+        "2026,6,05,07,08,09,\" +CG\",1.0,2",       // month not two digits
+        "026,06,05,07,08,09,\" +CG\",1.0,2",       // year not four digits
+        "02026,06,05,07,08,09,\" +CG\",1.0,2",     // a zero too many
+        "2026,06,05,07,08,09,\" +CG\",1.00,2",     // two decimals
+        "2026,06,05,07,08,09,\" +CG\",1,2",        // no decimal
+        "2026,06,05,07,08,09,\" +CG\",01.0,2",     // leading zero
+        "2026,06,05,07,08,09,\" +CG\",1.0,2.0",    // distance with decimals
+        "2026,06,05,07,08,09,\" +CG\",1.0, 2",     // a blank
+        "2026,06,05,07,08,09,\" +CG\",1.0,+2",     // a plus sign
+        "2026,06,05,-7,08,09,\" +CG\",1.0,2",      // a negative hour
+        "2026,13,05,07,08,09,\" +CG\",1.0,2",      // month 13
+        "2026,02,29,07,08,09,\" +CG\",1.0,2",      // not a leap year
+        "2026,06,00,07,08,09,\" +CG\",1.0,2",      // day 0
+        "2026,06,05,07,60,09,\" +CG\",1.0,2",      // minute 60
+        "2026,06,05,07,08,09,\"noise\",1.0,0",     // noise with a place
+        "2026,06,05,07,08,09,\" +CG\",214748368.1,2", // more decimals than a float holds
+        "2026,06,05,07,08,09,\" +CG\",1.0,2\r",    // a stray CR inside the line
+        "year,month,day,hour,minute,second,type,direction,distance",
+    };
+    for (const char* line : lines) {
+        StrikeEvent event{};
+        EXPECT_FALSE(ParseCsvLine(line, event)) << line;
+    }
+}
+
+TEST(CsvReader, ReadsAWholeLogWithEitherLineEnd)
+{
+    TempWorkDir dir;
+    WriteFileBytes("L20260605.csv", "2026,06,05,07,08,09,\" +CG\",1.0,2\r\n"
+                                    "2026,06,05,25,00,00,\" -IC\",359.9,100\n");
+    std::vector<StrikeEvent> events;
+    std::string error;
+    ASSERT_TRUE(ReadCsvLog("L20260605.csv", events, error)) << error;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(LogTimeSeconds(events[1]) - LogTimeSeconds(events[0]), 25 * 3600 - (7 * 3600 + 8 * 60 + 9));
+    EXPECT_FLOAT_EQ(events[1].direction, 359.9f);
+    EXPECT_TRUE(IsMileLogName("logs/L20260605M.csv"));
+    EXPECT_FALSE(IsMileLogName("L20260605.csv"));
+}
+
+TEST(CsvReader, NamesTheFileAndLineOfWhatItRefuses)
+{
+    TempWorkDir dir;
+    struct Case {
+        const char* bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"2026,06,05,07,08,09,\" +CG\",1.0,2\r\nbroken\r\n", "L.csv:2: not a line of a Corvane log"},
+        {"2026,06,05,07,08,09,\" +CG\",1.0,2\r\n\r\n", "L.csv:2: not a line of a Corvane log"},
+        {"2026,06,05,07,08,09,\" +CG\",1.0,2\r\n2026,06,05,07,0", "L.csv:2: the last line has no line end"},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes("L.csv", c.bytes);
+        std::vector<StrikeEvent> events;
+        std::string error;
+        EXPECT_FALSE(ReadCsvLog("L.csv", events, error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+    std::vector<StrikeEvent> events;
+    std::string error;
+    EXPECT_FALSE(ReadCsvLog("missing.csv", events, error));
+    EXPECT_EQ(error, "cannot open missing.csv");
+    WriteFileBytes("empty.csv", "");
+    EXPECT_TRUE(ReadCsvLog("empty.csv", events, error));
+    EXPECT_TRUE(events.empty());
+}
+
+TEST(LogTime, DatesRunOnAcrossMonthsAndYears)
+{
+    StrikeEvent a{}, b{};
+    ASSERT_TRUE(ParseCsvLine("2026,12,31,23,59,59,\" +CG\",1.0,2", a));
+    ASSERT_TRUE(ParseCsvLine("2027,01,01,00,00,01,\" +CG\",1.0,2", b));
+    EXPECT_EQ(LogTimeSeconds(b) - LogTimeSeconds(a), 2);
+    ASSERT_TRUE(ParseCsvLine("1970,01,01,01,00,00,\" +CG\",1.0,2", a));
+    EXPECT_EQ(LogTimeSeconds(a), 3600);
+}
+
+} // namespace
