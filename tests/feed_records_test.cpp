@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -92,7 +93,9 @@ TEST(Storm, TheSameSeedGivesTheSameStormAndEveryKindAppears)
         previous = a.sequence;
         kinds[a.kind == -1 ? 0 : a.kind == 0 ? 1 : 2]++;
         kinds[3] += a.kind != -1 && a.polarity != 0;
-        EXPECT_GE(a.distanceKm, 1);
+        if (a.kind != -1) {
+            EXPECT_GE(a.distanceKm, 1);
+        }
         EXPECT_GE(a.direction10, 0);
         EXPECT_LT(a.direction10, 3600);
         EXPECT_EQ(first.NextGapMs(), second.NextGapMs());
@@ -100,6 +103,45 @@ TEST(Storm, TheSameSeedGivesTheSameStormAndEveryKindAppears)
     EXPECT_TRUE(differs);
     for (int count : kinds) EXPECT_GT(count, 0);
     EXPECT_EQ(first.Heartbeat(now).kind, -9);
+}
+
+// The detector's scatter is what was asked for, around the true track.
+TEST(Storm, StrikesScatterAroundTheTrueTrackAsAsked)
+{
+    const CellTruth cell = {600, 4200, 40, 0, 0, -20, 10}; // 40 km east, moving south
+    const DetectorScatter scatter = {0.25, 5, 0};
+    Storm storm(11, {cell}, 0, scatter);
+    double ratioSum = 0, ratioSquares = 0, bearingSquares = 0;
+    int strikes = 0, noise = 0;
+    for (double t = 600; t < 4200; t += 1) {
+        const GateRecord r = storm.NextStrike({2026, 6, 5, 0}, t);
+        if (r.kind == -1) {
+            ++noise;
+            continue;
+        }
+        ASSERT_EQ(storm.LastCell(), 0) << "with no lone strikes every strike is the cell's";
+        const double north = -20 * (t - 600) / 3600;
+        const double ratio = r.distanceKm / std::hypot(40.0, north);
+        double off = r.direction10 / 10.0 - std::atan2(40, north) * 180 / 3.14159265358979;
+        off = std::fmod(off + 540, 360) - 180;
+        ratioSum += ratio, ratioSquares += ratio * ratio, bearingSquares += off * off;
+        ++strikes;
+    }
+    ASSERT_GT(strikes, 3000);
+    EXPECT_GT(noise, 0);
+    const double mean = ratioSum / strikes;
+    EXPECT_NEAR(mean, 1, 0.02);
+    EXPECT_NEAR(std::sqrt(ratioSquares / strikes - mean * mean), 0.25, 0.02);
+    EXPECT_NEAR(std::sqrt(bearingSquares / strikes), 5, 0.5);
+}
+
+TEST(Storm, TheTruthNamesEachCellsTrack)
+{
+    Storm storm(1, {{0, 3600, 10, -5, 30, 40, 6}, {1800, 1e12, 0, 0, 0, 0, 2}}, 1, {});
+    EXPECT_EQ(TruthCsv(storm, {2026, 6, 5, 23 * 3600}),
+              "cell,date,born,dies,east_km,north_km,east_kmh,north_kmh,strikes_per_minute\n"
+              "1,2026-06-05,23:00:00,24:00:00,10.000,-5.000,30.000,40.000,6.000\n"
+              "2,2026-06-05,23:30:00,,0.000,0.000,0.000,0.000,2.000\n");
 }
 
 } // namespace

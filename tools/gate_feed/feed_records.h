@@ -31,29 +31,58 @@ struct ClockTime {
     uint32_t timeOfDay;
 };
 
-// A storm of a few cells that approach, pass and move off, with a steady
-// heartbeat; the same seed gives the same storm.
+// One storm cell as the generator moves it: a straight track at a steady
+// speed, on a plane around the station (east and north in km).
+struct CellTruth {
+    double bornSeconds, diesSeconds; // from the start of the storm
+    double eastKm, northKm;          // where it is born
+    double eastKmh, northKmh;
+    double strikesPerMinute;
+};
+
+// How a single-station detector misplaces a strike: the distance, judged
+// from signal strength, by a fraction; the bearing by some degrees (one
+// standard deviation each), around a spread of the cell's own.
+struct DetectorScatter {
+    double distanceFraction = 0.1;
+    double bearingDegrees = 3;
+    double cellSpreadKm = 2;
+};
+
+// A storm of cells that approach, pass and move off, lone strikes anywhere
+// around, some noise, and a steady heartbeat; the same seed gives the same
+// storm.
 class Storm {
 public:
-    Storm(uint32_t seed, double strikesPerMinute);
+    // Three cells on tracks past the station, sharing the rate.
+    Storm(uint32_t seed, double strikesPerMinute, DetectorScatter scatter = {});
+    Storm(uint32_t seed, std::vector<CellTruth> cells, double loneStrikesPerMinute,
+          DetectorScatter scatter);
 
     // The next strike or noise record at that time; sequence rises by one.
     GateRecord NextStrike(const ClockTime& now, double elapsedSeconds);
     GateRecord Heartbeat(const ClockTime& now);
-    // Milliseconds to wait before the next strike.
+    // Milliseconds to wait before the next strike, at the last strike's rate.
     int NextGapMs();
 
+    const std::vector<CellTruth>& Cells() const { return cells_; }
+    // The cell of the last strike; -1 for a lone strike or noise.
+    int LastCell() const { return lastCell_; }
+
 private:
-    struct Cell {
-        double bearing;      // degrees
-        double closest;      // km at the nearest point
-        double startOffset;  // km along the track at the start
-        double speed;        // km per second along the track
-    };
     GateRecord Stamped(const ClockTime& now);
+    void Place(double eastKm, double northKm, GateRecord& r);
+    double RateAt(double elapsedSeconds) const;
 
     std::mt19937 random_;
-    double meanGapMs_;
+    std::vector<CellTruth> cells_;
+    double loneStrikesPerMinute_;
+    DetectorScatter scatter_;
     uint32_t sequence_;
-    std::vector<Cell> cells_;
+    double lastElapsed_ = 0;
+    int lastCell_ = -1;
 };
+
+// The storm's true tracks as CSV, a line a cell: born and dies as times of
+// the start's date (hours past 24 for later days), dies empty for never.
+std::string TruthCsv(const Storm& storm, const ClockTime& start);

@@ -17,7 +17,8 @@ namespace {
 const char* const USAGE =
     "usage: gate-feed send [--interval MS] [--no-zero] [--wait S] [--hold S] TEXT...\n"
     "       gate-feed storm [--rate PER_MINUTE] [--duration SECONDS] [--count N]\n"
-    "                       [--seed N] [--heartbeat SECONDS] [--wait S] [--hold S]\n"
+    "                       [--seed N] [--heartbeat SECONDS] [--distance-error FRACTION]\n"
+    "                       [--bearing-error DEGREES] [--truth FILE] [--wait S] [--hold S]\n"
     "       gate-feed replay [--speed FACTOR] [--min-gap MS] [--wait S] [--hold S] FILE.csv\n"
     "       gate-feed --help\n"
     "\n"
@@ -28,7 +29,11 @@ const char* const USAGE =
     "  storm   a synthetic storm from the clock: cells that approach and pass,\n"
     "          +CG -CG +IC -IC and some noise, a heartbeat every --heartbeat\n"
     "          seconds (default 10); --rate strikes a minute (default 60), for\n"
-    "          --duration seconds or --count records (default: until stopped)\n"
+    "          --duration seconds or --count records (default: until stopped);\n"
+    "          the detector misjudges distances by --distance-error (a fraction,\n"
+    "          default 0.1) and bearings by --bearing-error degrees (default 3),\n"
+    "          one standard deviation each; --truth writes each cell's true track\n"
+    "          (born, dies, position at birth, velocity) to FILE as CSV\n"
     "  replay  a Corvane CSV log at its original spacing, --speed times faster;\n"
     "          a mile log (...M.csv) goes back to kilometres\n"
     "--wait keeps the gate open that many seconds before the first record,\n"
@@ -96,6 +101,22 @@ bool NumberOption(const Options& options, const std::string& name, double low, d
         value = parsed;
     }
     return true;
+}
+
+std::string TextOption(const Options& options, const std::string& name)
+{
+    std::string value;
+    for (const auto& [option, text] : options.values)
+        if (option == name) value = text;
+    return value;
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text)
+{
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) return false;
+    const bool written = std::fputs(text.c_str(), file) >= 0;
+    return std::fclose(file) == 0 && written;
 }
 
 bool HasFlag(const Options& options, const char* name)
@@ -189,9 +210,13 @@ int RunStorm(int argc, char** argv)
     Options options;
     std::string error;
     double rate = 60, duration = 0, count = 0, seed = 1, heartbeat = 10, wait = 0, hold = 0;
+    DetectorScatter scatter;
     if (!ParseOptions(argc, argv,
-                      {"--rate", "--duration", "--count", "--seed", "--heartbeat", "--wait", "--hold"},
+                      {"--rate", "--duration", "--count", "--seed", "--heartbeat", "--wait", "--hold",
+                       "--distance-error", "--bearing-error", "--truth"},
                       {}, options, error) ||
+        !NumberOption(options, "--distance-error", 0, 1, scatter.distanceFraction, error) ||
+        !NumberOption(options, "--bearing-error", 0, 90, scatter.bearingDegrees, error) ||
         !NumberOption(options, "--wait", 0, 86400, wait, error) ||
         !NumberOption(options, "--rate", 1, 1200, rate, error) ||
         !NumberOption(options, "--duration", 0, 1e7, duration, error) ||
@@ -202,9 +227,12 @@ int RunStorm(int argc, char** argv)
         return Fail(error);
     if (!options.operands.empty()) return Fail("storm takes no operand: " + options.operands[0]);
 
+    Storm storm(static_cast<uint32_t>(seed), rate, scatter);
+    const std::string truth = TextOption(options, "--truth");
+    if (!truth.empty() && !WriteTextFile(truth, TruthCsv(storm, Now())))
+        return Fail("cannot write the truth file " + truth);
     Gate gate;
     if (!gate.Open(wait, error)) return Fail(error);
-    Storm storm(static_cast<uint32_t>(seed), rate);
     const ULONGLONG start = ::GetTickCount64();
     ULONGLONG nextHeartbeat = start;
     for (double written = 0; count == 0 || written < count; ++written) {
