@@ -94,18 +94,6 @@ private:
     std::string_view rest_;
 };
 
-bool IsLeapYear(uint32_t year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-bool IsValidDate(uint32_t year, uint32_t month, uint32_t day)
-{
-    static const uint32_t DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1) return false;
-    return day <= DAYS[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
-}
-
 // Days from 1970-01-01 of a civil date (proleptic Gregorian).
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
 {
@@ -117,7 +105,41 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
     return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
+// The civil date of a day number from 1970-01-01, the inverse of DaysFromCivil.
+void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d)
+{
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = static_cast<int64_t>(yoe) + era * 400 + (m <= 2);
+}
+
 } // namespace
+
+LogClock LogClockOf(int64_t t)
+{
+    const int64_t days = (t >= 0 ? t : t - 86399) / 86400;
+    const int64_t second = t - days * 86400;
+    LogClock clock{};
+    CivilFromDays(days, clock.year, clock.month, clock.day);
+    clock.hours = static_cast<unsigned>(second / 3600);
+    clock.minutes = static_cast<unsigned>(second / 60 % 60);
+    clock.seconds = static_cast<unsigned>(second % 60);
+    return clock;
+}
+
+bool IsCalendarDate(uint32_t year, uint32_t month, uint32_t day)
+{
+    static const uint32_t DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1) return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= DAYS[month - 1] + (month == 2 && leap ? 1 : 0);
+}
 
 bool IsMileLogName(std::string_view path)
 {
@@ -136,7 +158,7 @@ bool ParseCsvLine(std::string_view line, StrikeEvent& event)
           scan.Quoted(label) && scan.Comma() && scan.Float(1, e.direction) && scan.Comma() &&
           scan.Float(0, e.distance) && scan.AtEnd()))
         return false;
-    if (!IsValidDate(e.year, e.month, e.day) || e.minutes > 59 || e.seconds > 59) return false;
+    if (!IsCalendarDate(e.year, e.month, e.day) || e.minutes > 59 || e.seconds > 59) return false;
     e.kind = label->kind;
     e.label = label->text;
     // A noise pulse is logged with no place.

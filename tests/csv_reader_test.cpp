@@ -134,6 +134,13 @@ TEST(LogTime, DatesRunOnAcrossMonthsAndYears)
     EXPECT_EQ(LogTimeSeconds(b) - LogTimeSeconds(a), 2);
     ASSERT_TRUE(ParseCsvLine("1970,01,01,01,00,00,\" +CG\",1.0,2", a));
     EXPECT_EQ(LogTimeSeconds(a), 3600);
+    ASSERT_TRUE(ParseCsvLine("2024,02,28,49,01,02,\" +CG\",1.0,2", a));
+    const LogClock clock = LogClockOf(LogTimeSeconds(a));
+    EXPECT_EQ(clock.year, 2024);
+    EXPECT_EQ(clock.month, 3u) << "two days on from the 28th of February of a leap year";
+    EXPECT_EQ(clock.day, 1u);
+    EXPECT_EQ(clock.hours, 1u);
+    EXPECT_EQ(clock.seconds, 2u);
 }
 
 } // namespace

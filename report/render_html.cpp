@@ -1,0 +1,146 @@
+#include "report/render_html.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "report/render_svg.h"
+
+namespace {
+
+const char* const STYLE =
+    "body{margin:0;padding:16px 24px;background:#08121c;color:#d0d8e2;"
+    "font:14px/1.4 'DejaVu Sans',Arial,sans-serif}"
+    "h1{font-size:22px;margin:0 0 4px}h2{font-size:16px;margin:18px 0 6px}"
+    ".sub{color:#8fa3b8;margin:0 0 12px}.grid{display:flex;flex-wrap:wrap;gap:24px}"
+    ".legend span{display:inline-block;margin-right:14px}.swatch{display:inline-block;width:12px;height:12px;"
+    "margin-right:4px;vertical-align:-1px}table{border-collapse:collapse;margin-top:4px}"
+    "td,th{padding:3px 12px 3px 0;text-align:left}th{color:#8fa3b8;font-weight:normal}"
+    ".note{color:#8fa3b8;font-size:12px;max-width:640px}";
+
+std::string Swatch(const char* colour)
+{
+    return std::string("<span class=\"swatch\" style=\"background:") + colour + "\"></span>";
+}
+
+// A small picture of a type's mark, the same path the radar draws.
+std::string MarkIcon(StrikeType type)
+{
+    const char* const shapes[] = {"<path d=\"M2.5 7h9M7 2.5v9\" stroke=\"#ffffff\" stroke-width=\"1.6\"/>",
+                                  "<path d=\"M3.5 3.5l7 7M10.5 3.5l-7 7\" stroke=\"#ffffff\" stroke-width=\"1.6\"/>",
+                                  "<circle cx=\"7\" cy=\"7\" r=\"4\" fill=\"none\" stroke=\"#ffffff\" stroke-width=\"1.6\"/>",
+                                  "<circle cx=\"7\" cy=\"7\" r=\"2.6\" fill=\"#ffffff\"/>"};
+    return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"14\" height=\"14\">") +
+           shapes[static_cast<int>(type)] + "</svg>";
+}
+
+std::string AgeLegend(const ReportFigures& f)
+{
+    std::string html = "<p class=\"legend\">Age: ";
+    const double span = static_cast<double>(std::max<int64_t>(1, f.now - f.from));
+    for (int k = 0; k < AGE_CLASSES; ++k) {
+        const long long from = std::llround(span * k / AGE_CLASSES / 60);
+        const long long to = std::llround(span * (k + 1) / AGE_CLASSES / 60);
+        char text[96];
+        std::snprintf(text, sizeof text, "%lld&#8211;%lld min", from, to);
+        html += "<span>" + Swatch(AGE_COLOURS[k]) + text + "</span>";
+    }
+    html += "<br/>Type: ";
+    for (int type = 0; type < DISCHARGE_TYPES; ++type)
+        html += std::string("<span>") + MarkIcon(static_cast<StrikeType>(type)) + " " +
+                TypeLabel(static_cast<StrikeType>(type)) + "</span>";
+    return html + "</p>";
+}
+
+// What the radar leaves out or shades, said under it.
+std::string RadarNote(const ReportFigures& f, const Units& units)
+{
+    const double range = RadarRange(f, units);
+    int64_t placed = 0, beyond = 0;
+    for (const Strike& s : f.strikes) {
+        if (s.type == StrikeType::Noise) continue;
+        ++(units.Distance(s.distanceKm) <= range ? placed : beyond);
+    }
+    std::string note;
+    if (placed > static_cast<int64_t>(MAX_MARKS))
+        note += "The newest " + CountText(static_cast<int64_t>(MAX_MARKS)) + " of " + CountText(placed) +
+                " strikes are marks; the older " + CountText(placed - static_cast<int64_t>(MAX_MARKS)) +
+                " are shaded squares, brighter where more fell. ";
+    if (beyond > 0) {
+        char limit[48];
+        std::snprintf(limit, sizeof limit, "%g %s", range, units.DistanceName());
+        note += CountText(beyond) + " strikes beyond " + limit + " are not drawn.";
+    }
+    return note.empty() ? "" : "<p class=\"note\">" + note + "</p>";
+}
+
+std::string TypeTable(const ReportFigures& f, const Units& units)
+{
+    std::string html = "<table><tr>";
+    for (int type = 0; type < DISCHARGE_TYPES; ++type)
+        html += std::string("<th>") + Swatch(TYPE_COLOURS[type]) + TypeLabel(static_cast<StrikeType>(type)) + "</th>";
+    html += "<th>all discharges</th><th>noise</th><th>per minute</th><th>closest</th></tr><tr>";
+    for (int64_t n : f.counts.discharges) html += "<td>" + CountText(n) + "</td>";
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "%.1f", f.dischargesPerMinute);
+    html += "<td>" + CountText(f.counts.Discharges()) + "</td><td>" + CountText(f.counts.noise) + "</td><td>" + rate +
+            "</td><td>";
+    if (f.hasClosest)
+        html += DistanceText(f.closest.distanceKm, units) + " " + CompassPoint(f.closest.bearingDeg) + " at " +
+                DateTimeText(f.closest.time).substr(11) + " (" + TypeLabel(f.closest.type) + ")";
+    else
+        html += "none";
+    return html + "</td></tr></table>";
+}
+
+std::string CellTable(const ReportFigures& f, const Units& units)
+{
+    if (f.cells.empty()) return "<p>No storm cell in the last hours of the span.</p>";
+    std::string html = "<table><tr><th>cell</th><th>trend</th><th>strikes</th><th>seen</th></tr>";
+    for (const CellTrack& cell : f.cells)
+        html += "<tr><td>" + EscapeHtml(CellSentence(cell, f.now, units)) + "</td><td>" + TrendName(cell.trend) +
+                "</td><td>" + CountText(cell.strikes) + "</td><td>" + ClockText(cell.first) + "&#8211;" +
+                ClockText(cell.last) + "</td></tr>";
+    return html + "</table>";
+}
+
+} // namespace
+
+std::string EscapeHtml(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string ReportHtml(const ReportFigures& f, const Units& units, const std::vector<std::string>& files,
+                       double refreshSeconds)
+{
+    std::string html = "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\"><head>"
+                       "<meta charset=\"utf-8\"/>";
+    if (refreshSeconds > 0)
+        html += "<meta http-equiv=\"refresh\" content=\"" + std::to_string(std::lround(std::ceil(refreshSeconds))) +
+                "\"/>";
+    html += "<title>Corvane storm report, " + DateTimeText(f.now) + "</title><style>" + std::string(STYLE) +
+            "</style></head><body>\n";
+    html += "<h1>Storm report</h1><p class=\"sub\">" + DateTimeText(f.from) + " to " + DateTimeText(f.to) +
+            ", newest strike " + DateTimeText(f.now) + " (the logs' clock). From ";
+    for (size_t i = 0; i < files.size(); ++i) html += (i > 0 ? ", " : "") + EscapeHtml(files[i]);
+    html += ".</p>\n<div class=\"grid\"><div><h2>Radar</h2>" + RadarSvg(f, units) + AgeLegend(f) +
+            RadarNote(f, units) + "</div>\n<div><h2>Strikes per minute, every " +
+            std::to_string(f.binSeconds / 60) + " minutes</h2>" + RateSvg(f) + "<p class=\"legend\">";
+    for (int type = 0; type < DISCHARGE_TYPES; ++type)
+        html += std::string("<span>") + Swatch(TYPE_COLOURS[type]) + TypeLabel(static_cast<StrikeType>(type)) +
+                "</span>";
+    html += "</p><h2>Nearest strike</h2>" + NearestSvg(f, units) + "<h2>Counts</h2>" + TypeTable(f, units) +
+            "<h2>Storm cells</h2>" + CellTable(f, units) + "</div></div>\n</body></html>\n";
+    return html;
+}
