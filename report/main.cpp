@@ -45,8 +45,7 @@ bool Build(const ReportOptions& options, Built& built, std::string& error)
     if (!LoadLogs(options.inputs, logs, error)) return false;
     int64_t from = 0, to = 0;
     ResolveSpan(options, logs.strikes, from, to);
-    if (from > to) return error = "the span is empty: it ends before it begins", false;
-    std::vector<Strike> strikes = StrikesBetween(logs.strikes, from, to);
+    std::vector<Strike> strikes = from <= to ? StrikesBetween(logs.strikes, from, to) : std::vector<Strike>{};
     if (strikes.empty()) return error = "no strikes from " + DateTimeText(from) + " to " + DateTimeText(to), false;
     const double read = SecondsSince(start);
 

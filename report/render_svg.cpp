@@ -198,7 +198,7 @@ double RadarRange(const ReportFigures& f, const Units& units)
         if (s.type != StrikeType::Noise) distances.push_back(s.distanceKm);
     double farthest = 0;
     if (!distances.empty()) {
-        const size_t at = (distances.size() - 1) * RANGE_SHARE_PERCENT / 100;
+        const size_t n = distances.size(), at = n - 1 - n * (100 - RANGE_SHARE_PERCENT) / 100;
         std::nth_element(distances.begin(), distances.begin() + static_cast<long>(at), distances.end());
         farthest = distances[at];
     }

@@ -1,0 +1,182 @@
+// The pictures and the page as a person and a program meet them: rendered by
+// librsvg (rsvg-convert), parsed by libxml2 (xmllint) and Python's json.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "report/cells.h"
+#include "report/render_html.h"
+#include "report/render_json.h"
+#include "report/render_svg.h"
+#include "report/summary.h"
+#include "work_dir.h"
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+constexpr int64_t NOW = 1780660800; // 2026-06-05 12:00:00
+
+struct Rgb {
+    int r, g, b;
+};
+
+// The SVG rendered to raw RGB by the real renderer.
+class Picture {
+public:
+    explicit Picture(const std::string& svg)
+    {
+        WriteFileBytes("picture.svg", svg);
+        const int status = std::system("rsvg-convert picture.svg -o picture.png && "
+                                       "convert picture.png -depth 8 rgb:picture.rgb");
+        EXPECT_EQ(status, 0) << "rsvg-convert and convert (librsvg2-bin, imagemagick) must be installed";
+        bytes_ = ReadFileBytes("picture.rgb");
+        EXPECT_EQ(bytes_.size(), static_cast<size_t>(RADAR_SIZE * RADAR_SIZE * 3));
+    }
+    Rgb At(int x, int y) const
+    {
+        const size_t i = (static_cast<size_t>(y) * RADAR_SIZE + static_cast<size_t>(x)) * 3;
+        if (i + 2 >= bytes_.size()) return {-1, -1, -1};
+        return {static_cast<unsigned char>(bytes_[i]), static_cast<unsigned char>(bytes_[i + 1]),
+                static_cast<unsigned char>(bytes_[i + 2])};
+    }
+
+private:
+    std::string bytes_;
+};
+
+Rgb Hex(const char* colour)
+{
+    unsigned r, g, b;
+    std::sscanf(colour, "#%02x%02x%02x", &r, &g, &b);
+    return {static_cast<int>(r), static_cast<int>(g), static_cast<int>(b)};
+}
+
+bool Near(Rgb a, Rgb b, int tolerance = 40)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+Strike At(int64_t time, double bearing, double km, StrikeType type)
+{
+    return {time, static_cast<float>(bearing), static_cast<float>(km), type};
+}
+
+ReportFigures Figures(std::vector<Strike> strikes, int64_t from)
+{
+    std::sort(strikes.begin(), strikes.end(), [](const Strike& a, const Strike& b) { return a.time < b.time; });
+    ReportFigures f = Summarise(strikes, from, strikes.back().time);
+    f.cells = FindCells(f.strikes, f.now);
+    return f;
+}
+
+// The rings' radii in pixels, read off the picture along a bearing with no strike.
+std::vector<double> RingRadii(const Picture& picture)
+{
+    const double b = 200 * PI / 180;
+    std::vector<double> radii;
+    bool inRing = false;
+    double start = 0;
+    for (double r = 5; r < RADAR_SIZE / 2.0; r += 0.25) {
+        const int x = static_cast<int>(std::lround(RADAR_CENTRE + r * std::sin(b)));
+        const int y = static_cast<int>(std::lround(RADAR_CENTRE - r * std::cos(b)));
+        const bool ring = Near(picture.At(x, y), Hex(RING_COLOUR), 30);
+        if (ring && !inRing) start = r;
+        if (!ring && inRing) radii.push_back((start + r) / 2);
+        inRing = ring;
+    }
+    return radii;
+}
+
+TEST(Radar, AStrikeLandsWhereTheRingsSayInItsTypesMarkAndAgeColour)
+{
+    TempWorkDir dir;
+    // The farthest strike sets the outer ring at 100 km; the marks at 1.5 rings.
+    const double km = 37.5;
+    const ReportFigures f = Figures({At(NOW - 6000, 0, 100, StrikeType::NegativeIC),
+                                     At(NOW, 45, km, StrikeType::PositiveCG), At(NOW, 135, km, StrikeType::NegativeCG),
+                                     At(NOW, 225, km, StrikeType::PositiveIC), At(NOW, 315, km, StrikeType::NegativeIC),
+                                     At(NOW - 3100, 100, 60, StrikeType::NegativeIC)},
+                                    NOW - 6000);
+    ASSERT_EQ(RadarRange(f, Units{}), 100);
+    const Picture picture(RadarSvg(f, Units{}));
+    const std::vector<double> rings = RingRadii(picture);
+    ASSERT_EQ(rings.size(), 4u) << "four range rings";
+    for (size_t k = 1; k < rings.size(); ++k) EXPECT_NEAR(rings[k] - rings[k - 1], rings[0], 1.5);
+
+    const Rgb newest = Hex(AGE_COLOURS[0]), background = Hex("#0e1a27");
+    struct Mark {
+        double bearing;
+        bool centre, east, diagonal; // is each point of the mark drawn?
+    };
+    const Mark marks[] = {
+        {45, true, true, false},   // +CG: a plus
+        {135, true, false, true},  // -CG: a cross
+        {225, false, true, true},  // +IC: a ring
+        {315, true, false, false}, // -IC: a dot
+    };
+    const double r = rings[0] * km / 25;
+    for (const Mark& m : marks) {
+        SCOPED_TRACE("bearing " + std::to_string(m.bearing));
+        const double b = m.bearing * PI / 180;
+        // The pixel that holds the point: pixel (i, j) covers [i, i + 1) x [j, j + 1).
+        const int x = static_cast<int>(std::floor(RADAR_CENTRE + r * std::sin(b)));
+        const int y = static_cast<int>(std::floor(RADAR_CENTRE - r * std::cos(b)));
+        EXPECT_TRUE(Near(picture.At(x, y), m.centre ? newest : background)) << "centre";
+        EXPECT_TRUE(Near(picture.At(x + 4, y), m.east ? newest : background)) << "four pixels east";
+        EXPECT_TRUE(Near(picture.At(x + 3, y + 3), m.diagonal ? newest : background)) << "on the diagonal";
+    }
+    // Half the span old: the colour of its age.
+    const double older = rings[0] * 60 / 25, b = 100 * PI / 180;
+    const Rgb aged = picture.At(static_cast<int>(std::floor(RADAR_CENTRE + older * std::sin(b))),
+                                static_cast<int>(std::floor(RADAR_CENTRE - older * std::cos(b))));
+    EXPECT_TRUE(Near(aged, Hex(AGE_COLOURS[3]))) << aged.r << "," << aged.g << "," << aged.b;
+}
+
+TEST(Radar, InMilesTheRingsCountMiles)
+{
+    const ReportFigures f = Figures({At(NOW, 90, 150, StrikeType::NegativeCG)}, NOW - 600);
+    EXPECT_EQ(RadarRange(f, Units{}), 200);
+    EXPECT_EQ(RadarRange(f, Units{true}), 100) << "150 km are 93 miles";
+    EXPECT_NE(RadarSvg(f, Units{true}).find(">100 mi<"), std::string::npos);
+}
+
+// Many strikes: marks for the newest, squares for the rest, a page that stays small.
+TEST(Page, AMonthOfStrikesStaysUnderTwoMegabytesAndSaysWhatIsShaded)
+{
+    std::vector<Strike> strikes;
+    for (int64_t i = 0; i < 1000000; ++i)
+        strikes.push_back(At(NOW - 30 * 86400 + i * 2, (i * 7919) % 3600 / 10.0, 5 + (i * 104729) % 1900 / 10.0,
+                             static_cast<StrikeType>(i % 5)));
+    const ReportFigures f = Figures(strikes, strikes.front().time);
+    const std::string html = ReportHtml(f, Units{}, {"L20260605.csv"}, 0);
+    EXPECT_LT(html.size(), 2u * 1024 * 1024);
+    EXPECT_NE(html.find("The newest 3,000 of 800,000 strikes are marks"), std::string::npos);
+    EXPECT_EQ(f.binSeconds, 3600);
+}
+
+TEST(Page, IsWellFormedAndEscapesOutsideText)
+{
+    TempWorkDir dir;
+    const ReportFigures f = Figures({At(NOW - 60, 10, 20, StrikeType::PositiveCG), At(NOW, 20, 30, StrikeType::Noise)},
+                                    NOW - 600);
+    const std::string name = "logs/<b>&\"'L20260605.csv";
+    WriteFileBytes("report.html", ReportHtml(f, Units{}, {name}, 2));
+    EXPECT_EQ(std::system("xmllint --noout report.html"), 0) << "the page parses as XML";
+    const std::string html = ReadFileBytes("report.html");
+    EXPECT_EQ(html.find("<b>"), std::string::npos);
+    EXPECT_NE(html.find("logs/&lt;b&gt;&amp;&quot;&#39;L20260605.csv"), std::string::npos);
+    EXPECT_NE(html.find("http-equiv=\"refresh\" content=\"2\""), std::string::npos);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find("href="), std::string::npos) << "nothing from outside";
+
+    WriteFileBytes("report.json", ReportJson(f, {name}));
+    EXPECT_EQ(std::system("python3 -c 'import json,sys; d=json.load(open(\"report.json\")); "
+                          "assert d[\"files\"][0].startswith(\"logs/<b>\"); assert d[\"counts\"][\"noise\"] == 1'"),
+              0);
+}
+
+} // namespace
