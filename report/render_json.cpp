@@ -57,7 +57,10 @@ std::string ReportJson(const ReportFigures& f, const std::vector<std::string>& f
 {
     std::string json = "{\"from\":" + Quoted(IsoTimeText(f.from)) + ",\"to\":" + Quoted(IsoTimeText(f.to)) +
                        ",\"now\":" + Quoted(IsoTimeText(f.now)) + ",\"files\":[";
-    for (size_t i = 0; i < files.size(); ++i) json += (i > 0 ? "," : "") + Quoted(files[i]);
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (i > 0) json += ',';
+        json += Quoted(files[i]);
+    }
     json += "],\"counts\":{" + Counts(f.counts) + "},\"discharges_per_minute\":" + Number(f.dischargesPerMinute) +
             ",\"closest\":";
     if (f.hasClosest)
@@ -69,10 +72,14 @@ std::string ReportJson(const ReportFigures& f, const std::vector<std::string>& f
     json += ",\"bin_minutes\":" + std::to_string(f.binSeconds / 60) + ",\"bins\":[";
     for (size_t i = 0; i < f.bins.size(); ++i) {
         const TimeBin& bin = f.bins[i];
-        json += std::string(i > 0 ? "," : "") + "{\"start\":" + Quoted(IsoTimeText(bin.start)) + "," +
+        if (i > 0) json += ',';
+        json += "{\"start\":" + Quoted(IsoTimeText(bin.start)) + "," +
                 Counts(bin.counts) + ",\"nearest_km\":" + (bin.nearestKm < 0 ? "null" : Number(bin.nearestKm)) + "}";
     }
     json += "],\"cells\":[";
-    for (size_t i = 0; i < f.cells.size(); ++i) json += (i > 0 ? "," : "") + Cell(f.cells[i]);
+    for (size_t i = 0; i < f.cells.size(); ++i) {
+        if (i > 0) json += ',';
+        json += Cell(f.cells[i]);
+    }
     return json + "]}\n";
 }

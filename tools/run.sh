@@ -17,7 +17,7 @@ build_programs() {
     tools/install-deps.sh
     cmake --preset windows >/dev/null
     cmake --build --preset windows -j "$(nproc 2>/dev/null || echo 2)" \
-        --target corvane gate-feed window-driver
+        --target corvane gate-feed corvane-report window-driver
 }
 
 # Corvane beside the host: nothing of the prefix is changed.
@@ -71,7 +71,6 @@ corvane=$!
 "$wine_run" "$build/tests/window-driver.exe" wait || { echo "run: Corvane did not start" >&2; exit 1; }
 
 report() {
-    [ -f "$build/corvane-report.exe" ] || return 0
     "$wine_run" "$build/corvane-report.exe" --out corvane-report.html . >/dev/null &&
         echo "run: storm report $work/corvane-report.html"
 }
@@ -82,7 +81,7 @@ if [ "${2:-}" != --headless ]; then
     feed=$!
     wait "$corvane" || true
     kill "$feed" 2>/dev/null || true
-    report || true
+    report || echo "run: the storm report could not be written" >&2
     wineserver -k 2>/dev/null || true
     echo "run: the CSV log and corvane.ini are in $work"
     exit 0

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "report/report_file.h"
+#include "work_dir.h"
+
+namespace {
+
+TEST(ReportFile, ANewReportReplacesTheOldOneWhole)
+{
+    TempWorkDir dir;
+    std::string error;
+    ASSERT_TRUE(ReplaceFileWith("report.html", "first", error)) << error;
+    ASSERT_TRUE(ReplaceFileWith("report.html", "second, longer", error)) << error;
+    EXPECT_EQ(ReadFileBytes("report.html"), "second, longer");
+    EXPECT_FALSE(std::filesystem::exists("report.html.tmp"));
+}
+
+TEST(ReportFile, AFailedWriteLeavesTheOldReportAndNoTemporaryFile)
+{
+    TempWorkDir dir;
+    std::string error;
+    ASSERT_TRUE(ReplaceFileWith("report.html", "old", error)) << error;
+    // A directory where the report should go cannot be replaced by a file.
+    std::filesystem::create_directory("taken.html");
+    EXPECT_FALSE(ReplaceFileWith("taken.html", "new", error));
+    EXPECT_EQ(error, "cannot write taken.html");
+    EXPECT_TRUE(std::filesystem::is_directory("taken.html"));
+    EXPECT_FALSE(std::filesystem::exists("taken.html.tmp"));
+    EXPECT_FALSE(ReplaceFileWith("missing/report.html", "new", error));
+    EXPECT_EQ(ReadFileBytes("report.html"), "old");
+}
+
+} // namespace
