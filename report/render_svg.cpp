@@ -162,7 +162,7 @@ void AddAxes(std::string& svg, const ReportFigures& f, double top, const char* u
     for (int tick = 0; tick <= 4; ++tick)
         Add(svg, "<text x=\"%d\" y=\"%.1f\">%g</text>", Frame::LEFT - 6,
             Frame::TOP + frame.PlotHeight() * (1 - tick / 4.0) + 4, top * tick / 4);
-    Add(svg, "<text x=\"%d\" y=\"%d\" text-anchor=\"start\">%s</text>", 4, Frame::TOP + 10, unit);
+    Add(svg, "<text x=\"%d\" y=\"%d\" text-anchor=\"start\">%s</text>", Frame::LEFT + 4, Frame::TOP + 12, unit);
     svg += "</g>";
 
     const size_t bins = f.bins.size();

@@ -67,6 +67,8 @@ std::string FromNowText(int64_t seconds)
     char amount[48];
     if (minutes < 90)
         std::snprintf(amount, sizeof amount, "%lld min", static_cast<long long>(minutes));
+    else if (minutes % 60 == 0)
+        std::snprintf(amount, sizeof amount, "%lld h", static_cast<long long>(minutes / 60));
     else
         std::snprintf(amount, sizeof amount, "%lld h %lld min", static_cast<long long>(minutes / 60),
                       static_cast<long long>(minutes % 60));

@@ -60,6 +60,8 @@ TEST(Wording, TheCellSentence)
     EXPECT_EQ(CellSentence(cell, now + 20 * 60, Units{}), "Cell 2: 24 km WNW, stationary; last seen 17:19");
     EXPECT_EQ(FromNowText(-23 * 60), "23 min ago");
     EXPECT_EQ(FromNowText(2 * 3600 + 5 * 60), "in 2 h 5 min");
+    EXPECT_EQ(FromNowText(-2 * 3600), "2 h ago");
+    EXPECT_EQ(FromNowText(29), "now");
     EXPECT_EQ(CompassPoint(359), "N");
     EXPECT_EQ(CompassPoint(11.3), "NNE");
     EXPECT_EQ(CompassPoint(-90), "W");

@@ -1,0 +1,59 @@
+#!/bin/sh
+# corvane-report's costs, natively: a month of logs (1,000,000 lines) read,
+# analysed and written on one core, with peak memory and the report's size,
+# the split between stages, how soon --watch picks up a new line, and its
+# CPU while nothing changes. Prints the figures.
+#   bench/report_bench.sh        (REPORT_RUNS=5 IDLE_SECONDS=60 by default)
+set -eu
+cd "$(dirname "$0")/.."
+root=$PWD
+runs=${REPORT_RUNS:-5}
+idle_seconds=${IDLE_SECONDS:-60}
+tools/install-deps.sh
+cmake --preset native >/dev/null
+cmake --build --preset native -j "$(nproc 2>/dev/null || echo 2)" --target corvane-report make-logs
+report="$root/build/native/corvane-report"
+work="$root/build/bench/report"
+rm -rf "$work" && mkdir -p "$work/month" && cd "$work"
+"$root/build/native/make-logs" month 30 1000000 7
+echo "== a month: $(cat month/*.csv | wc -l) lines, $(du -sh month | cut -f1) in $(ls month | wc -l) logs"
+
+for run in $(seq 1 "$runs"); do
+    /usr/bin/time -f "wall %e s, user %U s, system %S s, peak %M KiB" -o time.txt \
+        taskset -c 0 "$report" --timings --out month.html month >/dev/null 2>timings.txt
+    echo "run $run: $(cat time.txt); $(sed -n 's/^corvane-report: //p' timings.txt | tr '\n' ' ')"
+done
+echo "report: $(wc -c <month.html) bytes"
+xmllint --noout month.html && echo "report: well-formed"
+
+echo "== --watch"
+cp month/$(ls month | tail -1) live.csv
+"$report" --watch 1 --out live.html live.csv >watch.out 2>&1 &
+watcher=$!
+trap 'kill $watcher 2>/dev/null || true' EXIT
+while [ ! -s live.html ]; do sleep 0.1; done
+sleep 2
+python3 - "$watcher" "$idle_seconds" <<'PY'
+import os, sys, time
+pid, seconds = sys.argv[1], float(sys.argv[2])
+tick = os.sysconf("SC_CLK_TCK")
+def cpu():
+    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / tick
+# Idle: nothing changes.
+before = cpu(); time.sleep(seconds); idle = cpu() - before
+print(f"idle: {idle:.2f} s CPU in {seconds:.0f} s ({idle / seconds * 100:.3f} %)")
+# Latency: a line appended, the report replaced.
+waits = []
+for i in range(10):
+    last = os.stat("live.html").st_mtime_ns
+    time.sleep(0.3 + i * 0.07)
+    with open("live.csv", "a") as log:
+        log.write(f"2026,08,02,17,59,{i:02d},\" -CG\",90.0,25\n")
+    start = time.monotonic()
+    while os.stat("live.html").st_mtime_ns == last:
+        time.sleep(0.005)
+    waits.append(time.monotonic() - start)
+waits.sort()
+print(f"new line to new report: median {waits[len(waits) // 2]:.2f} s, longest {waits[-1]:.2f} s (10 lines)")
+PY
