@@ -179,6 +179,27 @@ garbled_gate)
     end_corvane close
     fault check allowed.txt
     ;;
+report_live)
+    # The report beside Corvane, as a browser tab would follow it: it waits
+    # for the first log, then follows it as Corvane appends.
+    start_corvane
+    "$wine_run" "$build/corvane-report.exe" --watch 0.5 --out live.html . >report.log 2>&1 &
+    reporter=$!
+    trap 'kill "$reporter" 2>/dev/null || true; cleanup' EXIT
+    follows() {
+        i=0; while ! grep -q "<td>$1</td><td>0</td><td>" live.html 2>/dev/null; do
+            i=$((i + 1)); [ $i -le 100 ] || fail "the report does not show $1 discharges: $(cat report.log)"; sleep 0.1
+        done
+    }
+    i=0; while ! grep -q "no Corvane logs" report.log; do
+        i=$((i + 1)); [ $i -le 100 ] || fail "the report did not say it was waiting for a log"; sleep 0.1
+    done
+    feed send --interval 100 $(for i in 1 2 3; do record $i; done)
+    follows 3
+    feed send --interval 100 $(for i in 4 5; do record $i; done)
+    follows 5
+    end_corvane close
+    ;;
 host_prefix)
     # A host in a Wine prefix of its own, and Corvane started beside it by
     # the run command: the same prefix means the same gate.
