@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 
+#include "log/csv_log.h"
+#include "report/launch.h"
 #include "report/report_file.h"
 #include "work_dir.h"
 
@@ -31,6 +34,28 @@ TEST(ReportFile, AFailedWriteLeavesTheOldReportAndNoTemporaryFile)
     EXPECT_FALSE(std::filesystem::exists("taken.html.tmp"));
     EXPECT_FALSE(ReplaceFileWith("missing/report.html", "new", error));
     EXPECT_EQ(ReadFileBytes("report.html"), "old");
+}
+
+// A double-click reports on today's log: the kilometre one, or the mile one
+// when only that exists.
+TEST(Launch, TodaysLogIsNamedAsCorvaneNamesIt)
+{
+    TempWorkDir dir;
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    StrikeEvent today{};
+    today.year = static_cast<uint32_t>(local->tm_year + 1900);
+    today.month = static_cast<uint32_t>(local->tm_mon + 1);
+    today.day = static_cast<uint32_t>(local->tm_mday);
+    char km[CSV_NAME_SIZE], miles[CSV_NAME_SIZE];
+    FormatCsvFileName(today, 0, km);
+    FormatCsvFileName(today, 1, miles);
+    EXPECT_EQ(TodaysLogName(), km) << "before Corvane has logged anything";
+    WriteFileBytes(miles, "");
+    EXPECT_EQ(TodaysLogName(), miles);
+    WriteFileBytes(km, "");
+    EXPECT_EQ(TodaysLogName(), km);
+    EXPECT_FALSE(StartedFromExplorer()) << "a test runs in a terminal's console";
 }
 
 } // namespace
