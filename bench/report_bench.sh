@@ -26,6 +26,20 @@ done
 echo "report: $(wc -c <month.html) bytes"
 xmllint --noout month.html && echo "report: well-formed"
 
+# A browser opening the page, where Debian's Chromium is installed: the
+# month's report against an empty page, headless, to a screenshot.
+if command -v chromium >/dev/null 2>&1; then
+    echo "<html><body>x</body></html>" >blank.html
+    for page in blank.html month.html blank.html month.html; do
+        rm -rf profile
+        /usr/bin/time -f "browser: $page loaded, drawn and saved in %e s" -o time.txt chromium --headless \
+            --disable-gpu --disable-quic --no-first-run --disable-background-networking --disable-component-update \
+            --disable-sync $( [ "$(id -u)" -eq 0 ] && echo --no-sandbox ) --user-data-dir="$work/profile" \
+            --window-size=1440,1000 --screenshot="$work/$page.png" "file://$work/$page" >/dev/null 2>&1
+        cat time.txt
+    done
+fi
+
 echo "== --watch"
 cp month/$(ls month | tail -1) live.csv
 "$report" --watch 1 --out live.html live.csv >watch.out 2>&1 &

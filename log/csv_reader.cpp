@@ -181,6 +181,11 @@ bool ReadCsvLog(const std::string& path, std::vector<StrikeEvent>& events, std::
         return false;
     }
     std::string bytes;
+    if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+        const long size = std::ftell(file.get());
+        if (size > 0) bytes.reserve(static_cast<size_t>(size));
+        std::rewind(file.get());
+    }
     char chunk[1 << 16];
     for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) bytes.append(chunk, got);
     if (std::ferror(file.get())) {
@@ -193,6 +198,7 @@ bool ReadCsvLog(const std::string& path, std::vector<StrikeEvent>& events, std::
         return false;
     };
     std::string_view rest = bytes;
+    events.reserve(events.size() + bytes.size() / 32); // lines are 33 bytes and more
     for (size_t number = 1; !rest.empty(); ++number) {
         const size_t end = rest.find('\n');
         if (end == std::string_view::npos)

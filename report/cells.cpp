@@ -27,7 +27,7 @@ double TangentialSigma(double distance)
 // The unit vector from the station toward (east, north), or east at it.
 void Outward(double east, double north, double& ue, double& un)
 {
-    const double length = std::hypot(east, north);
+    const double length = std::sqrt(east * east + north * north);
     ue = length > 1e-9 ? east / length : 1;
     un = length > 1e-9 ? north / length : 0;
 }
@@ -109,7 +109,7 @@ void InverseScatter(double east, double north, double& a, double& c, double& d)
 {
     double ue, un;
     Outward(east, north, ue, un);
-    const double distance = std::hypot(east, north);
+    const double distance = std::sqrt(east * east + north * north);
     const double r2 = 1 / (RadialSigma(distance) * RadialSigma(distance));
     const double t2 = 1 / (TangentialSigma(distance) * TangentialSigma(distance));
     a = ue * ue * r2 + un * un * t2;

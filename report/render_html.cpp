@@ -7,10 +7,14 @@
 
 namespace {
 
+// More logs than this are named by the first and the last.
+constexpr size_t MAX_NAMED_FILES = 4;
+
 const char* const STYLE =
     "body{margin:0;padding:16px 24px;background:#08121c;color:#d0d8e2;"
     "font:14px/1.4 'DejaVu Sans',Arial,sans-serif}"
-    "h1{font-size:22px;margin:0 0 4px}h2{font-size:16px;margin:18px 0 6px}"
+    "h1{font-size:22px;margin:0 0 4px}svg{max-width:100%;height:auto}.grid>div{flex:1 1 560px;max-width:760px}"
+    "h2{font-size:16px;margin:18px 0 6px}"
     ".sub{color:#8fa3b8;margin:0 0 12px}.grid{display:flex;flex-wrap:wrap;gap:24px}"
     ".legend span{display:inline-block;margin-right:14px}.swatch{display:inline-block;width:12px;height:12px;"
     "margin-right:4px;vertical-align:-1px}table{border-collapse:collapse;margin-top:4px}"
@@ -37,11 +41,13 @@ std::string AgeLegend(const ReportFigures& f)
 {
     std::string html = "<p class=\"legend\">Age: ";
     const double span = static_cast<double>(std::max<int64_t>(1, f.now - f.from));
+    // Minutes for a storm, hours for a day or two, days beyond.
+    const double unit = span <= 3 * 3600 ? 60 : span <= 3 * 86400 ? 3600 : 86400;
+    const char* unitName = unit == 60 ? "min" : unit == 3600 ? "h" : "d";
     for (int k = 0; k < AGE_CLASSES; ++k) {
-        const long long from = std::llround(span * k / AGE_CLASSES / 60);
-        const long long to = std::llround(span * (k + 1) / AGE_CLASSES / 60);
         char text[96];
-        std::snprintf(text, sizeof text, "%lld&#8211;%lld min", from, to);
+        std::snprintf(text, sizeof text, "%.3g&#8211;%.3g %s", span * k / AGE_CLASSES / unit,
+                      span * (k + 1) / AGE_CLASSES / unit, unitName);
         html += "<span>" + Swatch(AGE_COLOURS[k]) + text + "</span>";
     }
     html += "<br/>Type: ";
@@ -52,23 +58,17 @@ std::string AgeLegend(const ReportFigures& f)
 }
 
 // What the radar leaves out or shades, said under it.
-std::string RadarNote(const ReportFigures& f, const Units& units)
+std::string RadarNote(const Radar& radar, const Units& units)
 {
-    const double range = RadarRange(f, units);
-    int64_t placed = 0, beyond = 0;
-    for (const Strike& s : f.strikes) {
-        if (s.type == StrikeType::Noise) continue;
-        ++(units.Distance(s.distanceKm) <= range ? placed : beyond);
-    }
     std::string note;
-    if (placed > static_cast<int64_t>(MAX_MARKS))
-        note += "The newest " + CountText(static_cast<int64_t>(MAX_MARKS)) + " of " + CountText(placed) +
-                " strikes are marks; the older " + CountText(placed - static_cast<int64_t>(MAX_MARKS)) +
+    if (radar.shaded > 0)
+        note += "The newest " + CountText(radar.marked) + " of " + CountText(radar.marked + radar.shaded) +
+                " strikes are marks; the older " + CountText(radar.shaded) +
                 " are shaded squares, brighter where more fell. ";
-    if (beyond > 0) {
+    if (radar.beyond > 0) {
         char limit[48];
-        std::snprintf(limit, sizeof limit, "%g %s", range, units.DistanceName());
-        note += CountText(beyond) + " strikes beyond " + limit + " are not drawn.";
+        std::snprintf(limit, sizeof limit, "%g %s", radar.range, units.DistanceName());
+        note += CountText(radar.beyond) + " strikes beyond " + limit + " are not drawn.";
     }
     return note.empty() ? "" : "<p class=\"note\">" + note + "</p>";
 }
@@ -84,9 +84,10 @@ std::string TypeTable(const ReportFigures& f, const Units& units)
     std::snprintf(rate, sizeof rate, "%.1f", f.dischargesPerMinute);
     html += "<td>" + CountText(f.counts.Discharges()) + "</td><td>" + CountText(f.counts.noise) + "</td><td>" + rate +
             "</td><td>";
+    const std::string when = f.to - f.from > 86400 ? DateTimeText(f.closest.time) : DateTimeText(f.closest.time).substr(11);
     if (f.hasClosest)
-        html += DistanceText(f.closest.distanceKm, units) + " " + CompassPoint(f.closest.bearingDeg) + " at " +
-                DateTimeText(f.closest.time).substr(11) + " (" + TypeLabel(f.closest.type) + ")";
+        html += DistanceText(f.closest.distanceKm, units) + " " + CompassPoint(f.closest.bearingDeg) + " at " + when +
+                " (" + TypeLabel(f.closest.type) + ")";
     else
         html += "none";
     return html + "</td></tr></table>";
@@ -133,9 +134,14 @@ std::string ReportHtml(const ReportFigures& f, const Units& units, const std::ve
             "</style></head><body>\n";
     html += "<h1>Storm report</h1><p class=\"sub\">" + DateTimeText(f.from) + " to " + DateTimeText(f.to) +
             ", newest strike " + DateTimeText(f.now) + " (the logs' clock). From ";
-    for (size_t i = 0; i < files.size(); ++i) html += (i > 0 ? ", " : "") + EscapeHtml(files[i]);
-    html += ".</p>\n<div class=\"grid\"><div><h2>Radar</h2>" + RadarSvg(f, units) + AgeLegend(f) +
-            RadarNote(f, units) + "</div>\n<div><h2>Strikes per minute, every " +
+    if (files.size() > MAX_NAMED_FILES)
+        html += CountText(static_cast<int64_t>(files.size())) + " logs, " + EscapeHtml(files.front()) + " to " +
+                EscapeHtml(files.back());
+    else
+        for (size_t i = 0; i < files.size(); ++i) html += (i > 0 ? ", " : "") + EscapeHtml(files[i]);
+    const Radar radar = DrawRadar(f, units);
+    html += ".</p>\n<div class=\"grid\"><div><h2>Radar</h2>" + radar.svg + AgeLegend(f) + RadarNote(radar, units) +
+            "</div>\n<div><h2>Strikes per minute, every " +
             std::to_string(f.binSeconds / 60) + " minutes</h2>" + RateSvg(f) + "<p class=\"legend\">";
     for (int type = 0; type < DISCHARGE_TYPES; ++type)
         html += std::string("<span>") + Swatch(TYPE_COLOURS[type]) + TypeLabel(static_cast<StrikeType>(type)) +

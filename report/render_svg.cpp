@@ -142,7 +142,7 @@ double NiceCeiling(double value)
 }
 
 struct Frame {
-    static constexpr int WIDTH = 760, HEIGHT = 240, LEFT = 56, RIGHT = 12, TOP = 12, BOTTOM = 40;
+    static constexpr int WIDTH = 700, HEIGHT = 240, LEFT = 56, RIGHT = 12, TOP = 12, BOTTOM = 40;
     double PlotWidth() const { return WIDTH - LEFT - RIGHT; }
     double PlotHeight() const { return HEIGHT - TOP - BOTTOM; }
 };
@@ -216,15 +216,21 @@ int AgeClass(const ReportFigures& f, int64_t t)
     return std::clamp(age, 0, AGE_CLASSES - 1);
 }
 
-std::string RadarSvg(const ReportFigures& f, const Units& units)
+Radar DrawRadar(const ReportFigures& f, const Units& units)
 {
     const double range = RadarRange(f, units);
     std::string svg = Open(RADAR_SIZE, RADAR_SIZE, "Radar of the strikes by bearing and distance");
     AddRings(svg, range, units);
 
     std::vector<const Strike*> placed;
-    for (const Strike& s : f.strikes)
-        if (s.type != StrikeType::Noise && units.Distance(s.distanceKm) <= range) placed.push_back(&s);
+    int64_t beyond = 0;
+    for (const Strike& s : f.strikes) {
+        if (s.type == StrikeType::Noise) continue;
+        if (units.Distance(s.distanceKm) <= range)
+            placed.push_back(&s);
+        else
+            ++beyond;
+    }
     const size_t marked = std::min(placed.size(), MAX_MARKS);
     const std::vector<const Strike*> older(placed.begin(), placed.end() - static_cast<long>(marked));
     AddDensity(svg, older, range, units);
@@ -237,7 +243,7 @@ std::string RadarSvg(const ReportFigures& f, const Units& units)
     }
     svg += "</g>";
     AddCells(svg, f, range, units);
-    return svg + "</svg>";
+    return {svg + "</svg>", range, static_cast<int64_t>(marked), static_cast<int64_t>(older.size()), beyond};
 }
 
 std::string RateSvg(const ReportFigures& f)

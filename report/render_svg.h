@@ -28,6 +28,11 @@ double RadarRange(const ReportFigures& figures, const Units& units);
 // The age class of a strike at time t: 0 newest.
 int AgeClass(const ReportFigures& figures, int64_t t);
 
-std::string RadarSvg(const ReportFigures& figures, const Units& units);
+struct Radar {
+    std::string svg;
+    double range;                 // the outer ring, in the report's unit
+    int64_t marked, shaded, beyond; // strikes drawn as marks, as squares, not at all
+};
+Radar DrawRadar(const ReportFigures& figures, const Units& units);
 std::string RateSvg(const ReportFigures& figures);
 std::string NearestSvg(const ReportFigures& figures, const Units& units);

@@ -102,7 +102,7 @@ TEST(Radar, AStrikeLandsWhereTheRingsSayInItsTypesMarkAndAgeColour)
                                      At(NOW - 3100, 100, 60, StrikeType::NegativeIC)},
                                     NOW - 6000);
     ASSERT_EQ(RadarRange(f, Units{}), 100);
-    const Picture picture(RadarSvg(f, Units{}));
+    const Picture picture(DrawRadar(f, Units{}).svg);
     const std::vector<double> rings = RingRadii(picture);
     ASSERT_EQ(rings.size(), 4u) << "four range rings";
     for (size_t k = 1; k < rings.size(); ++k) EXPECT_NEAR(rings[k] - rings[k - 1], rings[0], 1.5);
@@ -141,7 +141,7 @@ TEST(Radar, InMilesTheRingsCountMiles)
     const ReportFigures f = Figures({At(NOW, 90, 150, StrikeType::NegativeCG)}, NOW - 600);
     EXPECT_EQ(RadarRange(f, Units{}), 200);
     EXPECT_EQ(RadarRange(f, Units{true}), 100) << "150 km are 93 miles";
-    EXPECT_NE(RadarSvg(f, Units{true}).find(">100 mi<"), std::string::npos);
+    EXPECT_NE(DrawRadar(f, Units{true}).svg.find(">100 mi<"), std::string::npos);
 }
 
 // Many strikes: marks for the newest, squares for the rest, a page that stays small.
