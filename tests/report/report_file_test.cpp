@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <string>
 
-#include "log/csv_log.h"
 #include "report/launch.h"
 #include "report/report_file.h"
 #include "work_dir.h"
@@ -42,14 +41,9 @@ TEST(Launch, TodaysLogIsNamedAsCorvaneNamesIt)
 {
     TempWorkDir dir;
     const std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    StrikeEvent today{};
-    today.year = static_cast<uint32_t>(local->tm_year + 1900);
-    today.month = static_cast<uint32_t>(local->tm_mon + 1);
-    today.day = static_cast<uint32_t>(local->tm_mday);
-    char km[CSV_NAME_SIZE], miles[CSV_NAME_SIZE];
-    FormatCsvFileName(today, 0, km);
-    FormatCsvFileName(today, 1, miles);
+    char km[32], miles[32];
+    std::strftime(km, sizeof km, "L%Y%m%d.csv", std::localtime(&now));
+    std::strftime(miles, sizeof miles, "L%Y%m%dM.csv", std::localtime(&now));
     EXPECT_EQ(TodaysLogName(), km) << "before Corvane has logged anything";
     WriteFileBytes(miles, "");
     EXPECT_EQ(TodaysLogName(), miles);
