@@ -198,6 +198,20 @@ report_live)
     follows 3
     feed send --interval 100 $(for i in 4 5; do record $i; done)
     follows 5
+    # Another program appends a line and keeps the log to itself for a while:
+    # the report cannot read it, stays as it was, and reads it at the next change.
+    fault lock L20260605.csv 3 locked "$(line 50 | tr -d '\r\n')" &
+    locker=$!
+    i=0; while [ ! -f locked ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+    [ -f locked ] || fail "the log was not locked"
+    i=0; while ! grep -q "cannot open .*L20260605.csv" report.log; do
+        i=$((i + 1)); [ $i -le 100 ] || fail "the report did not meet the locked log"; sleep 0.1
+    done
+    grep -q "<td>5</td><td>0</td><td>" live.html || fail "the report changed while the log was locked"
+    feed send "$(record 6)"
+    wait "$locker"
+    feed send "$(record 7)"
+    follows 8
     end_corvane close
     ;;
 host_prefix)

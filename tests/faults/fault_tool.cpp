@@ -1,6 +1,7 @@
 // Faults for the end-to-end runs: a CSV file held locked by another
 // program, and random bytes in the gate with the lines the rules allow.
 //   fault-tool hold FILE SECONDS MARKER
+//   fault-tool lock FILE SECONDS MARKER LINE
 //   fault-tool garble SECONDS SEED ALLOWED
 //   fault-tool check ALLOWED
 #include <windows.h>
@@ -37,6 +38,22 @@ int Hold(const char* file, int seconds, const char* marker)
     ::Sleep(seconds * 1000);
     ::CloseHandle(held);
     return 0;
+}
+
+// Appends a line and keeps the file to itself, as a program that writes a
+// log and holds it does: nobody else may open it, not even to read.
+int Lock(const char* file, int seconds, const char* marker, const char* line)
+{
+    HANDLE held = ::CreateFileA(file, FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (held == INVALID_HANDLE_VALUE) return Fail(std::string("cannot lock ") + file);
+    const std::string text = std::string(line) + "\r\n";
+    DWORD written = 0;
+    ::WriteFile(held, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    ::FlushFileBuffers(held);
+    std::ofstream(marker) << "locked\n";
+    ::Sleep(seconds * 1000);
+    ::CloseHandle(held);
+    return written == text.size() ? 0 : Fail(std::string("cannot append to ") + file);
 }
 
 // Each line the rules would log for the texts written, as "file<TAB>line".
@@ -153,8 +170,9 @@ int main(int argc, char** argv)
 {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "hold" && argc == 5) return Hold(argv[2], std::atoi(argv[3]), argv[4]);
+    if (command == "lock" && argc == 6) return Lock(argv[2], std::atoi(argv[3]), argv[4], argv[5]);
     if (command == "garble" && argc == 5)
         return Garble(std::atoi(argv[2]), static_cast<unsigned>(std::atoi(argv[3])), argv[4]);
     if (command == "check" && argc == 3) return Check(argv[2]);
-    return Fail("usage: fault-tool hold FILE SECONDS MARKER | garble SECONDS SEED ALLOWED | check ALLOWED");
+    return Fail("usage: fault-tool hold FILE SECONDS MARKER | lock FILE SECONDS MARKER LINE | garble SECONDS SEED ALLOWED | check ALLOWED");
 }
