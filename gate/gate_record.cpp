@@ -9,7 +9,9 @@ namespace {
 constexpr const char* GATE_FORMAT = "%u,%u,%u,%u,%u,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d";
 constexpr double DIRECTION_FACTOR = 0.1;
 
-const char* LabelOf(StrikeKind kind, int32_t polarity)
+} // namespace
+
+const char* StrikeLabel(StrikeKind kind, int32_t polarity)
 {
     bool positive = polarity == 0;
     switch (kind) {
@@ -18,8 +20,6 @@ const char* LabelOf(StrikeKind kind, int32_t polarity)
     default: return "noise";
     }
 }
-
-} // namespace
 
 void ParseGateText(const char* text, GateRecord& r)
 {
@@ -47,7 +47,7 @@ StrikeEvent DecodeRecord(const GateRecord& record, int useMiles)
     event.minutes = (t / 60) % 60;
     event.hours = t / 3600;
     event.kind = ClassifyKind(record.kind);
-    event.label = LabelOf(event.kind, record.polarity);
+    event.label = StrikeLabel(event.kind, record.polarity);
     if (event.kind == StrikeKind::Noise) return event;
 
     // Rounded to single precision here, once; list and log print this value.

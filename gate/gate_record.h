@@ -44,6 +44,8 @@ constexpr double MILE_FACTOR = 0.6215040397762586;
 // their earlier values.
 void ParseGateText(const char* text, GateRecord& record);
 StrikeKind ClassifyKind(int32_t kind);
+// " +CG", " -CG", " +IC", " -IC" or "noise".
+const char* StrikeLabel(StrikeKind kind, int32_t polarity);
 StrikeEvent DecodeRecord(const GateRecord& record, int useMiles);
 
 // The one record of the process, all zero at start and written only by scans.

@@ -11,9 +11,11 @@ struct Label {
     const char* text;
     StrikeKind kind;
 };
-const Label LABELS[] = {{" +CG", StrikeKind::CloudToGround}, {" -CG", StrikeKind::CloudToGround},
-                        {" +IC", StrikeKind::IntraCloud},    {" -IC", StrikeKind::IntraCloud},
-                        {"noise", StrikeKind::Noise}};
+const Label LABELS[] = {{StrikeLabel(StrikeKind::CloudToGround, 0), StrikeKind::CloudToGround},
+                        {StrikeLabel(StrikeKind::CloudToGround, 1), StrikeKind::CloudToGround},
+                        {StrikeLabel(StrikeKind::IntraCloud, 0), StrikeKind::IntraCloud},
+                        {StrikeLabel(StrikeKind::IntraCloud, 1), StrikeKind::IntraCloud},
+                        {StrikeLabel(StrikeKind::Noise, 0), StrikeKind::Noise}};
 
 // Reads one field of the line at a time, as "%0Nd", "\"%s\"", "%.1f" or "%.0f"
 // write it, and refuses any other spelling of the same value.

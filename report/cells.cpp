@@ -32,16 +32,32 @@ void Outward(double east, double north, double& ue, double& un)
     un = length > 1e-9 ? north / length : 0;
 }
 
-bool AreNeighbours(const Point& a, const Point& b)
+// The inverse of a strike's scatter at (east, north), as a 2 x 2 matrix
+// [a c; c d]: radial and across its bearing.
+void InverseScatter(double east, double north, double& a, double& c, double& d)
 {
     double ue, un;
-    Outward(a.east + b.east, a.north + b.north, ue, un);
-    const double de = a.east - b.east, dn = a.north - b.north;
-    const double distance = (a.distance + b.distance) / 2;
-    const double radial = (de * ue + dn * un) / RadialSigma(distance);
-    const double across = (de * un - dn * ue) / TangentialSigma(distance);
+    Outward(east, north, ue, un);
+    const double distance = std::sqrt(east * east + north * north);
+    const double r2 = 1 / (RadialSigma(distance) * RadialSigma(distance));
+    const double t2 = 1 / (TangentialSigma(distance) * TangentialSigma(distance));
+    a = ue * ue * r2 + un * un * t2;
+    c = ue * un * (r2 - t2);
+    d = un * un * r2 + ue * ue * t2;
+}
+
+// How many of its scatters the offset (de, dn) is, for a scatter [a c; c d].
+double Sigmas(double a, double c, double d, double de, double dn)
+{
+    return std::sqrt(a * de * de + 2 * c * de * dn + d * dn * dn);
+}
+
+bool AreNeighbours(const Point& p, const Point& q)
+{
+    double a, c, d;
+    InverseScatter((p.east + q.east) / 2, (p.north + q.north) / 2, a, c, d);
     // The difference of two scattered strikes scatters by the square root of two more.
-    return radial * radial + across * across <= 2 * NEIGHBOUR_SIGMAS * NEIGHBOUR_SIGMAS;
+    return Sigmas(a, c, d, p.east - q.east, p.north - q.north) <= std::sqrt(2.0) * NEIGHBOUR_SIGMAS;
 }
 
 // stride is how many strikes each point stands for.
@@ -101,20 +117,6 @@ std::vector<Members> Group(const Members& points)
     for (size_t i = 0; i < n; ++i)
         if (group[i] >= 0) members[static_cast<size_t>(group[i])].push_back(points[i]);
     return members;
-}
-
-// The inverse of a strike's scatter at (east, north), as a 2 x 2 matrix
-// [a c; c d]: radial and across its bearing.
-void InverseScatter(double east, double north, double& a, double& c, double& d)
-{
-    double ue, un;
-    Outward(east, north, ue, un);
-    const double distance = std::sqrt(east * east + north * north);
-    const double r2 = 1 / (RadialSigma(distance) * RadialSigma(distance));
-    const double t2 = 1 / (TangentialSigma(distance) * TangentialSigma(distance));
-    a = ue * ue * r2 + un * un * t2;
-    c = ue * un * (r2 - t2);
-    d = un * un * r2 + ue * ue * t2;
 }
 
 // Solves the 4 x 4 system m x = b in place by elimination; false if singular.
@@ -178,7 +180,7 @@ Track FitTrack(const std::vector<const Point*>& points, const std::vector<double
             double a, c, d;
             InverseScatter(e, n, a, c, d);
             const double re = p.east - e, rn = p.north - n;
-            const double w = RobustWeight(std::sqrt(a * re * re + 2 * c * re * rn + d * rn * rn), iteration);
+            const double w = RobustWeight(Sigmas(a, c, d, re, rn), iteration);
             if (w == 0) continue;
             const double rows[4][2] = {{1, 0}, {0, 1}, {t, 0}, {0, t}}; // the design, transposed
             for (int r = 0; r < 4; ++r) {
@@ -240,8 +242,7 @@ double SigmasOff(const Point& p, const Track& track, int64_t origin)
     const double e = track.east + track.eastKmh * t, n = track.north + track.northKmh * t;
     double a, c, d;
     InverseScatter(e, n, a, c, d);
-    const double re = p.east - e, rn = p.north - n;
-    return std::sqrt(a * re * re + 2 * c * re * rn + d * rn * rn);
+    return Sigmas(a, c, d, p.east - e, p.north - n);
 }
 
 CellTrack DescribeCell(const Members& members, Track track, size_t stride, int64_t now)

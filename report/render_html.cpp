@@ -26,17 +26,6 @@ std::string Swatch(const char* colour)
     return std::string("<span class=\"swatch\" style=\"background:") + colour + "\"></span>";
 }
 
-// A small picture of a type's mark, the same path the radar draws.
-std::string MarkIcon(StrikeType type)
-{
-    const char* const shapes[] = {"<path d=\"M2.5 7h9M7 2.5v9\" stroke=\"#ffffff\" stroke-width=\"1.6\"/>",
-                                  "<path d=\"M3.5 3.5l7 7M10.5 3.5l-7 7\" stroke=\"#ffffff\" stroke-width=\"1.6\"/>",
-                                  "<circle cx=\"7\" cy=\"7\" r=\"4\" fill=\"none\" stroke=\"#ffffff\" stroke-width=\"1.6\"/>",
-                                  "<circle cx=\"7\" cy=\"7\" r=\"2.6\" fill=\"#ffffff\"/>"};
-    return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"14\" height=\"14\">") +
-           shapes[static_cast<int>(type)] + "</svg>";
-}
-
 std::string AgeLegend(const ReportFigures& f)
 {
     std::string html = "<p class=\"legend\">Age: ";

@@ -37,6 +37,8 @@ Pixel RadarPixel(double bearingDeg, double distance, double range)
     return {RADAR_CENTRE + r * std::sin(b), RADAR_CENTRE - r * std::cos(b)};
 }
 
+constexpr double MARK_STROKE_WIDTH = 1.6;
+
 // Shapes by type, each told apart at a glance: + and x for ground strokes,
 // a ring and a dot for discharges in the cloud.
 void AddMark(std::string& svg, StrikeType type, Pixel p, const char* colour)
@@ -235,7 +237,7 @@ Radar DrawRadar(const ReportFigures& f, const Units& units)
     const std::vector<const Strike*> older(placed.begin(), placed.end() - static_cast<long>(marked));
     AddDensity(svg, older, range, units);
 
-    svg += "<g fill=\"none\" stroke-width=\"1.6\">";
+    Add(svg, "<g fill=\"none\" stroke-width=\"%g\">", MARK_STROKE_WIDTH);
     for (size_t i = placed.size() - marked; i < placed.size(); ++i) {
         const Strike& s = *placed[i];
         AddMark(svg, s.type, RadarPixel(s.bearingDeg, units.Distance(s.distanceKm), range),
@@ -244,6 +246,15 @@ Radar DrawRadar(const ReportFigures& f, const Units& units)
     svg += "</g>";
     AddCells(svg, f, range, units);
     return {svg + "</svg>", range, static_cast<int64_t>(marked), static_cast<int64_t>(older.size()), beyond};
+}
+
+std::string MarkIcon(StrikeType type)
+{
+    std::string svg;
+    Add(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"14\" height=\"14\"><g fill=\"none\" stroke-width=\"%g\">",
+        MARK_STROKE_WIDTH);
+    AddMark(svg, type, {7, 7}, "#ffffff");
+    return svg + "</g></svg>";
 }
 
 std::string RateSvg(const ReportFigures& f)

@@ -34,5 +34,7 @@ struct Radar {
     int64_t marked, shaded, beyond; // strikes drawn as marks, as squares, not at all
 };
 Radar DrawRadar(const ReportFigures& figures, const Units& units);
+// A type's mark as a small picture of its own, for the legend.
+std::string MarkIcon(StrikeType type);
 std::string RateSvg(const ReportFigures& figures);
 std::string NearestSvg(const ReportFigures& figures, const Units& units);
