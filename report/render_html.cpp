@@ -53,11 +53,12 @@ std::string RadarNote(const Radar& radar, const Units& units)
     if (radar.shaded > 0)
         note += "The newest " + CountText(radar.marked) + " of " + CountText(radar.marked + radar.shaded) +
                 " strikes are marks; the older " + CountText(radar.shaded) +
-                " are shaded squares, brighter where more fell. ";
+                (radar.shaded == 1 ? " is a shaded square" : " are shaded squares") + ", brighter where more fell. ";
     if (radar.beyond > 0) {
         char limit[48];
         std::snprintf(limit, sizeof limit, "%g %s", radar.range, units.DistanceName());
-        note += CountText(radar.beyond) + " strikes beyond " + limit + " are not drawn.";
+        note += CountText(radar.beyond) + (radar.beyond == 1 ? " strike beyond " : " strikes beyond ") + limit +
+                (radar.beyond == 1 ? " is not drawn." : " are not drawn.");
     }
     return note.empty() ? "" : "<p class=\"note\">" + note + "</p>";
 }

@@ -144,6 +144,17 @@ TEST(Radar, InMilesTheRingsCountMiles)
     EXPECT_NE(DrawRadar(f, Units{true}).svg.find(">100 mi<"), std::string::npos);
 }
 
+// A stray strike far past the rest is left off the radar, and said so.
+TEST(Radar, AStrayStrikeBeyondTheRingsIsSaid)
+{
+    std::vector<Strike> strikes;
+    for (int i = 0; i < 150; ++i) strikes.push_back(At(NOW - 600 + i, i * 2.4, 10 + i % 7, StrikeType::NegativeCG));
+    strikes.push_back(At(NOW, 90, 500, StrikeType::NegativeCG));
+    const ReportFigures f = Figures(strikes, NOW - 600);
+    EXPECT_EQ(DrawRadar(f, Units{}).beyond, 1);
+    EXPECT_NE(ReportHtml(f, Units{}, {"L.csv"}, 0).find("1 strike beyond 20 km is not drawn."), std::string::npos);
+}
+
 // Many strikes: marks for the newest, squares for the rest, a page that stays small.
 TEST(Page, AMonthOfStrikesStaysUnderTwoMegabytesAndSaysWhatIsShaded)
 {
