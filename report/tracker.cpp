@@ -135,14 +135,23 @@ void Tracker::Unclaimed(const Observed& strike)
     ++unclaimedNew_;
 }
 
+Mat2 Tracker::RobustScatter(Vec2 offset, Mat2 forecastCov, Mat2 scatter)
+{
+    const double d2 = Sigmas2(offset, forecastCov + scatter);
+    return std::max(1.0, d2 / (ROBUST_SIGMAS * ROBUST_SIGMAS)) * scatter;
+}
+
 void Tracker::Observe(Track& track, const Observed& strike) const
 {
     const TrackEstimate forecast = Forecast(track.moving, strike.time);
     // The scatter is that of where the cell is, not of where the strike was put.
-    const Mat2 scatter = StrikeScatter(forecast.Position());
+    const Mat2 scatter = RobustScatter(strike.position - forecast.Position(), forecast.PositionCov(),
+                                       StrikeScatter(forecast.Position()));
     track.moving = Correct(forecast, strike.position, scatter);
     const StandingEstimate standing = Forecast(track.standing, strike.time);
-    track.standing = Correct(standing, strike.position, StrikeScatter(standing.position));
+    const Mat2 standingScatter =
+        RobustScatter(strike.position - standing.position, standing.cov, StrikeScatter(standing.position));
+    track.standing = Correct(standing, strike.position, standingScatter);
     track.recent.push_back({strike.time, strike.position, scatter});
     ++track.history.strikes;
     track.history.last = strike.time;
@@ -150,7 +159,11 @@ void Tracker::Observe(Track& track, const Observed& strike) const
 
 void Tracker::Confirm(Track& track)
 {
-    if (track.history.id == 0 && track.history.strikes >= MIN_CELL_STRIKES) track.history.id = nextId_++;
+    if (track.history.id != 0 || track.history.strikes < MIN_CELL_STRIKES) return;
+    const Place place = ForecastPlace(track.moving, track.history.last);
+    const Mat2 spread = place.cov + StrikeScatter(place.position);
+    const double density = Rate(track, track.history.last) / (2 * PI * std::sqrt(Determinant(spread)));
+    if (density >= CONFIRM_ODDS * ClutterDensity(place.position)) track.history.id = nextId_++;
 }
 
 Tracker::Track Tracker::NewTrack(const std::vector<Observed>& strikes) const
@@ -271,10 +284,15 @@ void Tracker::Merge(int64_t end)
             const Place pa = ForecastPlace(a.moving, end), pb = ForecastPlace(b.moving, end);
             if (Sigmas2(pa.position - pb.position, pa.cov + pb.cov) > MERGE_SIGMAS * MERGE_SIGMAS) continue;
             const Vec2 dv = a.moving.Velocity() - b.moving.Velocity();
-            if (Sigmas2(dv, a.moving.VelocityCov() + b.moving.VelocityCov()) > MERGE_SIGMAS * MERGE_SIGMAS) continue;
-            // The elder told cell goes on; the other ends in it.
-            const bool aStays = a.history.id != 0 && (b.history.id == 0 || a.history.id < b.history.id);
-            const bool keepA = aStays || (b.history.id == 0 && a.history.strikes >= b.history.strikes);
+            const bool together = Sigmas2(dv, a.moving.VelocityCov() + b.moving.VelocityCov()) <= MERGE_SIGMAS * MERGE_SIGMAS;
+            const double rateA = Rate(a, end), rateB = Rate(b, end);
+            const bool ranIn = Length(pa.position - pb.position) <= MERGE_KM &&
+                               (rateA * MERGE_RATE_ODDS < rateB || rateB * MERGE_RATE_ODDS < rateA);
+            if (!together && !ranIn) continue;
+            // A cell that ran into another ends in it; of two on one track, the elder told one goes on.
+            const bool elderA = a.history.id != 0 && (b.history.id == 0 || a.history.id < b.history.id);
+            const bool keepA = together ? elderA || (b.history.id == 0 && a.history.strikes >= b.history.strikes)
+                                        : rateA > rateB;
             Track& stays = keepA ? tracks_[i] : tracks_[j];
             Track& leaves = keepA ? tracks_[j] : tracks_[i];
             if (leaves.history.id != 0)

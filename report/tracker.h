@@ -25,8 +25,10 @@ constexpr double NEIGHBOUR_SIGMAS = 2;
 constexpr int64_t BIRTH_SECONDS = 15 * 60;
 constexpr int MIN_NEIGHBOURS = 4;
 constexpr double BIRTH_ODDS = 3;
-// A cell is told (and numbered) from this many strikes on.
-constexpr int MIN_CELL_STRIKES = 12;
+// A cell is told (and numbered) from this many strikes on, once its strikes fall
+// this many times thicker than the lone strikes around it.
+constexpr int MIN_CELL_STRIKES = 15;
+constexpr double CONFIRM_ODDS = 10;
 // The recent rate is over this long; a quiet cell's rate is not taken below the floor.
 constexpr int64_t RATE_SECONDS = 20 * 60;
 constexpr double MIN_RATE_PER_MINUTE = 0.05;
@@ -39,13 +41,19 @@ constexpr int CLUTTER_SECTORS = 8;
 // A strike that another cell explains nearly as well is counted to the likelier but
 // corrects neither: where cells cross, neither is pulled off its track.
 constexpr double AMBIGUOUS_ODDS = 3;
+// A strike farther than this many sigmas off its cell's forecast corrects it as if
+// scattered by as much more: a stray one pulls less (a Huber weight).
+constexpr double ROBUST_SIGMAS = 2;
 // A cell without a strike for this long, or placed more loosely than this, has ended; after
 // the longer while it is forgotten (a strike on its track before that revives it).
 constexpr int64_t QUIET_END_SECONDS = 25 * 60;
 constexpr double END_SIGMA_KM = 30;
 constexpr int64_t FORGET_SECONDS = 45 * 60;
-// Two cells whose places and velocities agree within this are one.
+// Two cells whose places agree within this are one, when their velocities agree
+// too or one has so many times fewer strikes of late (it ran into the other).
 constexpr double MERGE_SIGMAS = 2;
+constexpr double MERGE_KM = 6;
+constexpr double MERGE_RATE_ODDS = 3;
 // A cell's strikes of the last minutes that spread this much wider than
 // their scatter, in two groups this far apart, are two cells.
 constexpr int64_t SPLIT_SECONDS = 20 * 60;
@@ -88,6 +96,7 @@ private:
     void EndCells(int64_t end);
     Track NewTrack(const std::vector<Observed>& strikes) const;
     void Observe(Track& track, const Observed& strike) const;
+    static Mat2 RobustScatter(Vec2 offset, Mat2 forecastCov, Mat2 scatter);
     void Confirm(Track& track);
     bool Ended(const Track& track, int64_t now) const;
     double Rate(const Track& track, int64_t now) const;
