@@ -1,0 +1,62 @@
+// One cell as the stream knows it at a moment: where it is now, where it
+// goes, how near it comes, each with its uncertainty (one sigma).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "report/plane.h"
+#include "report/track_filter.h"
+
+enum class Trend { Approaching, Passing, Receding, Stationary };
+
+// Slower than this, or than so many times its own uncertainty, a cell is
+// stationary; faster than the fastest storms, its track is not one either.
+// Within this of its closest approach it is passing.
+constexpr double STATIONARY_KMH = 5;
+constexpr double MOVING_SIGMAS = 3;
+constexpr double MAX_TRACK_KMH = 150;
+constexpr int64_t PASSING_SECONDS = 10 * 60;
+// The forecasts drawn and said, ahead of the moment described.
+constexpr int64_t NEAR_FORECAST_SECONDS = 15 * 60;
+constexpr int64_t FAR_FORECAST_SECONDS = 30 * 60;
+
+struct TimedPlace {
+    int64_t at;
+    Vec2 position;
+    Mat2 cov;
+};
+
+struct CellView {
+    int id;                 // stable for the cell's whole life, never reused
+    int strikes;            // discharges assigned to it so far
+    int64_t first, last;    // times of its first and last strike
+    int64_t positionAt;     // the moment described
+    Vec2 position; Mat2 positionCov;   // km, at positionAt (moved on along the track while quiet)
+    Vec2 velocity; Mat2 velocityCov;   // km/h
+    bool moving;            // false: stationary (velocity not trusted as a track)
+    bool ended;             // quiet too long for its uncertainty: not a threat any more
+    double ratePerMinute;   // recent strike rate
+
+    double speedKmh, speedSigmaKmh;
+    double headingDeg, headingSigmaDeg; // toward, clockwise from north
+    double closestKm, closestSigmaKm;   // from its first strike on
+    int64_t closestAt;
+    double closestSigmaSeconds;
+    Trend trend;
+    std::vector<TimedPlace> trail; // past places, oldest first, ending at positionAt
+    TimedPlace nearForecast, farForecast;
+};
+
+// What a cell's description needs beside its estimates.
+struct CellHistory {
+    int id = 0;
+    int strikes = 0;
+    int64_t first = 0, last = 0;
+    double ratePerMinute = 0;
+    std::vector<TimedPlace> trail;
+};
+
+// The cell at now (for an ended cell, at its end).
+CellView DescribeCell(const CellHistory& history, const TrackEstimate& moving, const StandingEstimate& standing,
+                      int64_t now, bool ended);

@@ -1,0 +1,49 @@
+// A cell's track as a Kalman filter on position and velocity: a forecast
+// moves it on in time, a strike corrects it with the strike's scatter as
+// the measurement's noise. Beside it, the same cell held standing still,
+// for cells whose motion is not told from the scatter.
+#pragma once
+
+#include <cstdint>
+
+#include "report/plane.h"
+
+struct TrackEstimate {
+    int64_t at = 0;     // seconds, as Strike::time
+    double x[4] = {};   // east, north (km), east, north (km/h)
+    double p[4][4] = {}; // its covariance
+    Vec2 Position() const { return {x[0], x[1]}; }
+    Vec2 Velocity() const { return {x[2], x[3]}; }
+    Mat2 PositionCov() const { return {p[0][0], p[0][1], p[1][1]}; }
+    Mat2 VelocityCov() const { return {p[2][2], p[2][3], p[3][3]}; }
+};
+
+struct StandingEstimate {
+    int64_t at = 0;
+    Vec2 position;
+    Mat2 cov;
+};
+
+// How far a cell's motion wanders from a straight line, as white noise of
+// acceleration ((km/h)^2 an hour), and how a standing cell drifts (km^2 an hour).
+constexpr double ACCELERATION_NOISE = 30;
+constexpr double STANDING_DRIFT = 4;
+// A new cell's speed, before its strikes tell: one sigma, km/h.
+constexpr double PRIOR_SPEED_SIGMA = 50;
+
+TrackEstimate StartTrack(int64_t at, Vec2 position, Mat2 positionCov);
+TrackEstimate Forecast(const TrackEstimate& estimate, int64_t t);
+TrackEstimate Correct(const TrackEstimate& estimate, Vec2 strike, Mat2 scatter);
+// The strike's offset from the forecast and that offset's covariance.
+Mat2 InnovationCov(const TrackEstimate& forecast, Mat2 scatter);
+
+StandingEstimate Forecast(const StandingEstimate& estimate, int64_t t);
+StandingEstimate Correct(const StandingEstimate& estimate, Vec2 strike, Mat2 scatter);
+
+// Where the track puts the cell at t, and that place's covariance, without
+// the whole forecast: the tracker asks this for every strike.
+struct Place {
+    Vec2 position;
+    Mat2 cov;
+};
+Place ForecastPlace(const TrackEstimate& estimate, int64_t t);

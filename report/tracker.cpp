@@ -1,0 +1,376 @@
+#include "report/tracker.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int64_t FrameEndOf(int64_t t)
+{
+    const int64_t start = (t >= 0 ? t / FRAME_SECONDS : (t - FRAME_SECONDS + 1) / FRAME_SECONDS) * FRAME_SECONDS;
+    return start + FRAME_SECONDS - 1;
+}
+
+// How many sigmas apart two places are, squared, for their summed covariance.
+double Sigmas2(Vec2 offset, Mat2 cov)
+{
+    return Quadratic(Inverse(cov), offset);
+}
+
+// The offset in units of the scatter's own axes (by its Cholesky factor).
+Vec2 Whitened(Vec2 offset, Mat2 scatter)
+{
+    const double l11 = std::sqrt(scatter.ee), l21 = scatter.en / l11;
+    const double l22 = std::sqrt(std::max(1e-12, scatter.nn - l21 * l21));
+    const double w1 = offset.east / l11;
+    return {w1, (offset.north - l21 * w1) / l22};
+}
+
+int RingOf(Vec2 at)
+{
+    return std::min(CLUTTER_RINGS - 1, static_cast<int>(Length(at) / CLUTTER_RING_KM));
+}
+
+int SectorOf(Vec2 at)
+{
+    return std::min(CLUTTER_SECTORS - 1, static_cast<int>(BearingOf(at) / 360 * CLUTTER_SECTORS));
+}
+
+double LargestSigma(Mat2 cov)
+{
+    const double half = (cov.ee + cov.nn) / 2;
+    return std::sqrt(half + std::sqrt(std::max(0.0, half * half - Determinant(cov))));
+}
+
+} // namespace
+
+void Tracker::Add(const Strike& strike)
+{
+    if (strike.type == StrikeType::Noise) return;
+    AdvanceTo(strike.time - 1);
+    if (frameEnd_ == INT64_MIN || strike.time > frameEnd_) frameEnd_ = FrameEndOf(strike.time);
+    const Vec2 at = PlaneOf(strike.bearingDeg, strike.distanceKm);
+    const Observed observed = {strike.time, at, StrikeScatter(at)};
+    clutter_.push_back(observed);
+    ++clutterCounts_[RingOf(at)][SectorOf(at)];
+    Claim(observed);
+}
+
+void Tracker::AdvanceTo(int64_t t)
+{
+    if (frameEnd_ == INT64_MIN) return;
+    while (frameEnd_ <= t) {
+        CloseFrame(frameEnd_);
+        // Nothing left to age: the quiet hours or days are skipped at once.
+        if (tracks_.empty() && unclaimed_.empty() && clutter_.empty())
+            frameEnd_ = std::max(frameEnd_ + FRAME_SECONDS, FrameEndOf(t));
+        else
+            frameEnd_ += FRAME_SECONDS;
+    }
+}
+
+double Tracker::Rate(const Track& track, int64_t now) const
+{
+    int recent = 0;
+    for (const Observed& o : track.recent) recent += o.time > now - RATE_SECONDS ? 1 : 0;
+    return static_cast<double>(recent) * 60 / RATE_SECONDS;
+}
+
+double Tracker::ClutterDensity(Vec2 at) const
+{
+    return clutterDensity_[RingOf(at)];
+}
+
+void Tracker::CountClutter(int64_t end)
+{
+    while (!clutter_.empty() && clutter_.front().time <= end - CLUTTER_SECONDS) {
+        --clutterCounts_[RingOf(clutter_.front().position)][SectorOf(clutter_.front().position)];
+        clutter_.pop_front();
+    }
+    for (int ring = 0; ring < CLUTTER_RINGS; ++ring) {
+        int counts[CLUTTER_SECTORS];
+        std::copy(clutterCounts_[ring], clutterCounts_[ring] + CLUTTER_SECTORS, counts);
+        std::nth_element(counts, counts + CLUTTER_SECTORS / 2, counts + CLUTTER_SECTORS);
+        const double inner = ring * CLUTTER_RING_KM, outer = inner + CLUTTER_RING_KM;
+        const double area = PI * (outer * outer - inner * inner);
+        // At least one strike a ring over the while: no ring is taken as quite empty.
+        const double strikes = std::max(1.0, static_cast<double>(counts[CLUTTER_SECTORS / 2]) * CLUTTER_SECTORS);
+        clutterDensity_[ring] = strikes / area / (static_cast<double>(CLUTTER_SECONDS) / 60);
+    }
+}
+
+void Tracker::Claim(const Observed& strike)
+{
+    Track* best = nullptr;
+    const double lone = ClutterDensity(strike.position);
+    double bestDensity = lone, secondDensity = 0;
+    for (Track& track : tracks_) {
+        const Place place = ForecastPlace(track.moving, strike.time);
+        const Mat2 s = place.cov + StrikeScatter(place.position);
+        const double d2 = Sigmas2(strike.position - place.position, s);
+        if (d2 > GATE_SIGMAS * GATE_SIGMAS) continue;
+        const double rate = std::max(MIN_RATE_PER_MINUTE, Rate(track, strike.time));
+        const double density = rate * std::exp(-d2 / 2) / (2 * PI * std::sqrt(Determinant(s)));
+        if (density > bestDensity) {
+            if (best != nullptr) secondDensity = bestDensity;
+            best = &track, bestDensity = density;
+        } else {
+            secondDensity = std::max(secondDensity, density);
+        }
+    }
+    if (best != nullptr && secondDensity * AMBIGUOUS_ODDS > bestDensity) {
+        ++best->history.strikes;
+        best->history.last = strike.time;
+    } else if (best != nullptr) {
+        Observe(*best, strike);
+        Confirm(*best);
+    } else {
+        Unclaimed(strike);
+    }
+}
+
+void Tracker::Unclaimed(const Observed& strike)
+{
+    unclaimed_.push_back(strike);
+    ++unclaimedNew_;
+}
+
+Mat2 Tracker::RobustScatter(Vec2 offset, Mat2 forecastCov, Mat2 scatter)
+{
+    const double d2 = Sigmas2(offset, forecastCov + scatter);
+    return std::max(1.0, d2 / (ROBUST_SIGMAS * ROBUST_SIGMAS)) * scatter;
+}
+
+void Tracker::Observe(Track& track, const Observed& strike) const
+{
+    const TrackEstimate forecast = Forecast(track.moving, strike.time);
+    // The scatter is that of where the cell is, not of where the strike was put.
+    const Mat2 scatter = RobustScatter(strike.position - forecast.Position(), forecast.PositionCov(),
+                                       StrikeScatter(forecast.Position()));
+    track.moving = Correct(forecast, strike.position, scatter);
+    const StandingEstimate standing = Forecast(track.standing, strike.time);
+    const Mat2 standingScatter =
+        RobustScatter(strike.position - standing.position, standing.cov, StrikeScatter(standing.position));
+    track.standing = Correct(standing, strike.position, standingScatter);
+    track.recent.push_back({strike.time, strike.position, scatter});
+    ++track.history.strikes;
+    track.history.last = strike.time;
+}
+
+void Tracker::Confirm(Track& track)
+{
+    if (track.history.id != 0 || track.history.strikes < MIN_CELL_STRIKES) return;
+    const Place place = ForecastPlace(track.moving, track.history.last);
+    const Mat2 spread = place.cov + StrikeScatter(place.position);
+    const double density = Rate(track, track.history.last) / (2 * PI * std::sqrt(Determinant(spread)));
+    if (density >= CONFIRM_ODDS * ClutterDensity(place.position)) track.history.id = nextId_++;
+}
+
+Tracker::Track Tracker::NewTrack(const std::vector<Observed>& strikes) const
+{
+    Track track;
+    const Observed& first = strikes.front();
+    constexpr double UNKNOWN_KM2 = 1e6;
+    track.settledMoving = StartTrack(first.time, first.position, {UNKNOWN_KM2, 0, UNKNOWN_KM2});
+    track.settledStanding = {first.time, first.position, {UNKNOWN_KM2, 0, UNKNOWN_KM2}};
+    track.moving = track.settledMoving;
+    track.standing = track.settledStanding;
+    track.history.first = first.time;
+    for (const Observed& o : strikes) Observe(track, o);
+    track.nextTrailAt = first.time;
+    return track;
+}
+
+void Tracker::Settle(Track& track, int64_t end)
+{
+    while (!track.recent.empty() && track.recent.front().time <= end - SPLIT_SECONDS) {
+        const Observed& o = track.recent.front();
+        track.settledMoving = Correct(Forecast(track.settledMoving, o.time), o.position, o.scatter);
+        const StandingEstimate s = Forecast(track.settledStanding, o.time);
+        track.settledStanding = Correct(s, o.position, StrikeScatter(s.position));
+        track.recent.pop_front();
+    }
+}
+
+void Tracker::CloseFrame(int64_t end)
+{
+    for (Track& track : tracks_) {
+        Settle(track, end);
+        if (end >= track.nextTrailAt) {
+            const Place place = ForecastPlace(track.moving, end);
+            track.history.trail.push_back({end, place.position, place.cov});
+            if (track.history.trail.size() > TRAIL_PLACES) track.history.trail.erase(track.history.trail.begin());
+            track.nextTrailAt = end + TRAIL_SECONDS;
+        }
+    }
+    Split(end);
+    Merge(end);
+    StartCells(end);
+    EndCells(end);
+    while (!unclaimed_.empty() && unclaimed_.front().time <= end - BIRTH_SECONDS) unclaimed_.pop_front();
+    CountClutter(end);
+    unclaimedNew_ = 0;
+}
+
+void Tracker::Split(int64_t end)
+{
+    std::vector<Track> born;
+    for (Track& track : tracks_) {
+        const size_t n = track.recent.size();
+        if (n < 2 * static_cast<size_t>(MIN_SPLIT_STRIKES)) continue;
+        std::vector<Vec2> w(n);
+        Vec2 mean;
+        for (size_t i = 0; i < n; ++i) {
+            const Observed& o = track.recent[i];
+            w[i] = Whitened(o.position - ForecastPlace(track.moving, o.time).position, o.scatter);
+            mean = mean + (1.0 / static_cast<double>(n)) * w[i];
+        }
+        Mat2 spread;
+        for (const Vec2& v : w) {
+            const Vec2 d = v - mean;
+            spread = spread + (1.0 / static_cast<double>(n)) * Mat2{d.east * d.east, d.east * d.north, d.north * d.north};
+        }
+        const double widest = LargestSigma(spread);
+        if (widest * widest < SPLIT_SPREAD) continue;
+        const double lambda = widest * widest;
+        Vec2 axis = std::fabs(spread.en) > 1e-12 ? Vec2{spread.en, lambda - spread.ee}
+                                                 : (spread.ee >= spread.nn ? Vec2{1, 0} : Vec2{0, 1});
+        axis = (1 / Length(axis)) * axis;
+        std::vector<Observed> one, other;
+        double sumOne = 0, sumOther = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const double along = Dot(w[i] - mean, axis);
+            (along > 0 ? one : other).push_back(track.recent[i]);
+            (along > 0 ? sumOne : sumOther) += along;
+        }
+        if (one.size() < static_cast<size_t>(MIN_SPLIT_STRIKES) || other.size() < static_cast<size_t>(MIN_SPLIT_STRIKES))
+            continue;
+        const double separation = sumOne / static_cast<double>(one.size()) - sumOther / static_cast<double>(other.size());
+        if (separation < SPLIT_SEPARATION) continue;
+        // The group nearer where the cell was going stays the cell.
+        auto offTrack = [&](const std::vector<Observed>& group) {
+            double sum = 0;
+            for (const Observed& o : group) {
+                const Place place = ForecastPlace(track.settledMoving, o.time);
+                sum += Sigmas2(o.position - place.position, place.cov + o.scatter);
+            }
+            return sum / static_cast<double>(group.size());
+        };
+        const bool oneStays = offTrack(one) <= offTrack(other);
+        const std::vector<Observed>& stays = oneStays ? one : other;
+        const std::vector<Observed>& leaves = oneStays ? other : one;
+        const int strikesBefore = track.history.strikes - static_cast<int>(n);
+        track.moving = track.settledMoving;
+        track.standing = track.settledStanding;
+        track.recent.clear();
+        track.history.strikes = strikesBefore;
+        for (const Observed& o : stays) Observe(track, o);
+        Track split = NewTrack(leaves);
+        split.history.trail = {};
+        born.push_back(std::move(split));
+    }
+    for (Track& track : born) {
+        Confirm(track);
+        tracks_.push_back(std::move(track));
+    }
+}
+
+void Tracker::Merge(int64_t end)
+{
+    for (size_t i = 0; i < tracks_.size(); ++i)
+        for (size_t j = i + 1; j < tracks_.size(); ++j) {
+            const Track& a = tracks_[i];
+            const Track& b = tracks_[j];
+            const Place pa = ForecastPlace(a.moving, end), pb = ForecastPlace(b.moving, end);
+            if (Sigmas2(pa.position - pb.position, pa.cov + pb.cov) > MERGE_SIGMAS * MERGE_SIGMAS) continue;
+            const Vec2 dv = a.moving.Velocity() - b.moving.Velocity();
+            const bool together = Sigmas2(dv, a.moving.VelocityCov() + b.moving.VelocityCov()) <= MERGE_SIGMAS * MERGE_SIGMAS;
+            const double rateA = Rate(a, end), rateB = Rate(b, end);
+            const bool ranIn = Length(pa.position - pb.position) <= MERGE_KM &&
+                               (rateA * MERGE_RATE_ODDS < rateB || rateB * MERGE_RATE_ODDS < rateA);
+            if (!together && !ranIn) continue;
+            // A cell that ran into another ends in it; of two on one track, the elder told one goes on.
+            const bool elderA = a.history.id != 0 && (b.history.id == 0 || a.history.id < b.history.id);
+            const bool keepA = together ? elderA || (b.history.id == 0 && a.history.strikes >= b.history.strikes)
+                                        : rateA > rateB;
+            Track& stays = keepA ? tracks_[i] : tracks_[j];
+            Track& leaves = keepA ? tracks_[j] : tracks_[i];
+            if (leaves.history.id != 0)
+                finished_.push_back(DescribeCell(leaves.history, leaves.moving, leaves.standing, end, true));
+            stays.history.strikes += leaves.history.strikes;
+            stays.history.first = std::min(stays.history.first, leaves.history.first);
+            stays.history.last = std::max(stays.history.last, leaves.history.last);
+            Confirm(stays);
+            tracks_.erase(tracks_.begin() + static_cast<long>(keepA ? j : i));
+            return Merge(end);
+        }
+}
+
+void Tracker::StartCells(int64_t end)
+{
+    if (unclaimedNew_ == 0) return;
+    const size_t n = unclaimed_.size();
+    std::vector<bool> used(n, false);
+    bool started = false;
+    for (size_t c = n; c-- > n - std::min(n, unclaimedNew_);) {
+        if (used[c]) continue;
+        const Observed& core = unclaimed_[c];
+        std::vector<size_t> neighbours;
+        Mat2 pair;
+        for (size_t k = 0; k < n; ++k) {
+            if (k == c || used[k] || unclaimed_[k].time <= end - BIRTH_SECONDS) continue;
+            pair = core.scatter + unclaimed_[k].scatter;
+            if (Sigmas2(unclaimed_[k].position - core.position, pair) <= NEIGHBOUR_SIGMAS * NEIGHBOUR_SIGMAS)
+                neighbours.push_back(k);
+        }
+        if (neighbours.size() < static_cast<size_t>(MIN_NEIGHBOURS)) continue;
+        const Mat2 around = 2 * core.scatter;
+        const double lone = ClutterDensity(core.position) * PI * NEIGHBOUR_SIGMAS * NEIGHBOUR_SIGMAS *
+                            std::sqrt(Determinant(around)) * (static_cast<double>(BIRTH_SECONDS) / 60);
+        if (static_cast<double>(neighbours.size()) < BIRTH_ODDS * lone) continue;
+        neighbours.push_back(c);
+        std::sort(neighbours.begin(), neighbours.end());
+        std::vector<Observed> group;
+        for (size_t k : neighbours) group.push_back(unclaimed_[k]), used[k] = true;
+        Track track = NewTrack(group);
+        Confirm(track);
+        tracks_.push_back(std::move(track));
+        started = true;
+    }
+    if (!started) return;
+    std::deque<Observed> left;
+    for (size_t k = 0; k < n; ++k)
+        if (!used[k]) left.push_back(unclaimed_[k]);
+    unclaimed_ = std::move(left);
+}
+
+bool Tracker::Ended(const Track& track, int64_t now) const
+{
+    if (now - track.history.last > QUIET_END_SECONDS) return true;
+    return LargestSigma(ForecastPlace(track.moving, now).cov) > END_SIGMA_KM;
+}
+
+void Tracker::EndCells(int64_t end)
+{
+    for (size_t i = tracks_.size(); i-- > 0;) {
+        const Track& track = tracks_[i];
+        const int64_t quiet = end - track.history.last;
+        const bool told = track.history.id != 0;
+        if (quiet <= (told ? FORGET_SECONDS : QUIET_END_SECONDS)) continue;
+        if (told) finished_.push_back(DescribeCell(track.history, track.moving, track.standing, end, true));
+        tracks_.erase(tracks_.begin() + static_cast<long>(i));
+    }
+}
+
+std::vector<CellView> Tracker::Snapshot(int64_t now) const
+{
+    std::vector<CellView> cells;
+    for (const Track& track : tracks_) {
+        if (track.history.id == 0) continue;
+        CellHistory history = track.history;
+        history.ratePerMinute = Rate(track, now);
+        cells.push_back(DescribeCell(history, track.moving, track.standing, now, Ended(track, now)));
+    }
+    std::sort(cells.begin(), cells.end(), [](const CellView& a, const CellView& b) { return a.id < b.id; });
+    return cells;
+}

@@ -1,0 +1,116 @@
+// Storm cells followed through their lives as strikes stream in: in
+// frames of a minute, each strike goes to the cell whose forecast explains
+// it best, or waits among the unclaimed; unclaimed strikes dense enough
+// start a cell; a cell whose recent strikes fall into two groups splits,
+// two cells on one track merge, a quiet cell ends. It answers at a moment
+// from the strikes up to that moment only.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "report/cell_view.h"
+#include "report/strikes.h"
+#include "report/track_filter.h"
+
+constexpr int64_t FRAME_SECONDS = 60;
+// A strike is a cell's when within this many sigmas of its forecast, and
+// likelier the cell's than one of the lone strikes around at that distance.
+constexpr double GATE_SIGMAS = 3;
+// Unclaimed strikes within so many sigmas of each other and so many
+// minutes are neighbours; a strike with enough of them, well above what
+// lone strikes there would give, starts a cell.
+constexpr double NEIGHBOUR_SIGMAS = 2;
+constexpr int64_t BIRTH_SECONDS = 15 * 60;
+constexpr int MIN_NEIGHBOURS = 4;
+constexpr double BIRTH_ODDS = 3;
+// A cell is told (and numbered) from this many strikes on, once its strikes fall
+// this many times thicker than the lone strikes around it.
+constexpr int MIN_CELL_STRIKES = 15;
+constexpr double CONFIRM_ODDS = 10;
+// The recent rate is over this long; a quiet cell's rate is not taken below the floor.
+constexpr int64_t RATE_SECONDS = 20 * 60;
+constexpr double MIN_RATE_PER_MINUTE = 0.05;
+// How thick lone strikes fall: all strikes over this long, in rings of this width cut
+// into sectors, the ring's density that of its median sector (the cells are in a few).
+constexpr int64_t CLUTTER_SECONDS = 30 * 60;
+constexpr double CLUTTER_RING_KM = 25;
+constexpr int CLUTTER_RINGS = 24;
+constexpr int CLUTTER_SECTORS = 8;
+// A strike that another cell explains nearly as well is counted to the likelier but
+// corrects neither: where cells cross, neither is pulled off its track.
+constexpr double AMBIGUOUS_ODDS = 3;
+// A strike farther than this many sigmas off its cell's forecast corrects it as if
+// scattered by as much more: a stray one pulls less (a Huber weight).
+constexpr double ROBUST_SIGMAS = 2;
+// A cell without a strike for this long, or placed more loosely than this, has ended; after
+// the longer while it is forgotten (a strike on its track before that revives it).
+constexpr int64_t QUIET_END_SECONDS = 25 * 60;
+constexpr double END_SIGMA_KM = 30;
+constexpr int64_t FORGET_SECONDS = 45 * 60;
+// Two cells whose places agree within this are one, when their velocities agree
+// too or one has so many times fewer strikes of late (it ran into the other).
+constexpr double MERGE_SIGMAS = 2;
+constexpr double MERGE_KM = 6;
+constexpr double MERGE_RATE_ODDS = 3;
+// A cell's strikes of the last minutes that spread this much wider than
+// their scatter, in two groups this far apart, are two cells.
+constexpr int64_t SPLIT_SECONDS = 20 * 60;
+constexpr double SPLIT_SPREAD = 3;
+constexpr double SPLIT_SEPARATION = 2.5;
+constexpr int MIN_SPLIT_STRIKES = 6;
+// A cell's trail: its place this often, this many back.
+constexpr int64_t TRAIL_SECONDS = 5 * 60;
+constexpr size_t TRAIL_PLACES = 36;
+
+class Tracker {
+public:
+    void Add(const Strike& strike);   // strikes in time order, noise ignored
+    void AdvanceTo(int64_t t);        // nothing new up to t: lets cells age and end
+    // The cells told so far (ended ones until forgotten), from the strikes up to now only.
+    std::vector<CellView> Snapshot(int64_t now) const;
+    // Cells forgotten by now, each as it was at its end, in the order they ended.
+    const std::vector<CellView>& Finished() const { return finished_; }
+
+private:
+    struct Observed {
+        int64_t time;
+        Vec2 position;
+        Mat2 scatter;
+    };
+    struct Track {
+        CellHistory history;
+        TrackEstimate moving, settledMoving;     // settled: without the recent strikes
+        StandingEstimate standing, settledStanding;
+        std::deque<Observed> recent;             // the last SPLIT_SECONDS' strikes
+        int64_t nextTrailAt = 0;
+    };
+
+    void CloseFrame(int64_t end);
+    void Claim(const Observed& strike);
+    void Settle(Track& track, int64_t end);
+    void Split(int64_t end);
+    void Merge(int64_t end);
+    void StartCells(int64_t end);
+    void EndCells(int64_t end);
+    Track NewTrack(const std::vector<Observed>& strikes) const;
+    void Observe(Track& track, const Observed& strike) const;
+    static Mat2 RobustScatter(Vec2 offset, Mat2 forecastCov, Mat2 scatter);
+    void Confirm(Track& track);
+    bool Ended(const Track& track, int64_t now) const;
+    double Rate(const Track& track, int64_t now) const;
+    double ClutterDensity(Vec2 at) const; // lone strikes a km^2 a minute
+    void CountClutter(int64_t end);
+    void Unclaimed(const Observed& strike);
+
+    int64_t frameEnd_ = INT64_MIN;            // the end of the frame open now
+    std::vector<Track> tracks_;
+    std::deque<Observed> unclaimed_;          // within BIRTH_SECONDS
+    size_t unclaimedNew_ = 0;                 // of them, this frame's (the last ones)
+    std::deque<Observed> clutter_;            // every strike within CLUTTER_SECONDS
+    int clutterCounts_[CLUTTER_RINGS][CLUTTER_SECTORS] = {};
+    double clutterDensity_[CLUTTER_RINGS] = {}; // as of the last frame
+    std::vector<CellView> finished_;
+    int nextId_ = 1;
+};
