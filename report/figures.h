@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "report/strikes.h"
+#include "report/warning.h"
 
 struct TypeCounts {
     int64_t discharges[DISCHARGE_TYPES] = {};
@@ -48,4 +49,5 @@ struct ReportFigures {
     std::vector<TimeBin> bins;
     std::vector<CellTrack> cells;
     std::vector<Strike> strikes; // of the span, noise included, by time
+    WarningFigures warning;
 };

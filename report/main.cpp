@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "report/alarm.h"
 #include "report/cells.h"
+#include "report/clock.h"
 #include "report/launch.h"
+#include "report/live_warning.h"
 #include "report/options.h"
 #include "report/render_html.h"
 #include "report/render_json.h"
@@ -35,10 +38,12 @@ double SecondsSince(Clock::time_point start)
 struct Built {
     std::string text;
     std::vector<std::string> files;
+    WarningFigures warning;
 };
 
-// Reads the logs and renders the report; false with error on bad input.
-bool Build(const ReportOptions& options, Built& built, std::string& error)
+// Reads the logs and renders the report as of the clock's time; false with
+// error on bad input.
+bool Build(const ReportOptions& options, int64_t clock, Built& built, std::string& error)
 {
     const Clock::time_point start = Clock::now();
     LoadedLogs logs;
@@ -51,6 +56,9 @@ bool Build(const ReportOptions& options, Built& built, std::string& error)
 
     ReportFigures figures = Summarise(std::move(strikes), from, to);
     figures.cells = FindCells(figures.strikes, figures.now);
+    figures.warning =
+        LiveWarning(logs.strikes, ReportNow(options, logs.strikes, clock), from, to, WarningSettingsOf(options));
+    built.warning = figures.warning;
     const double grouped = SecondsSince(start) - read;
 
     built.files = logs.files;
@@ -72,7 +80,7 @@ int WriteOnce(const ReportOptions& options)
 {
     Built built;
     std::string error;
-    if (!Build(options, built, error)) return Fail(BAD_INPUT, error);
+    if (!Build(options, ClockSeconds(), built, error)) return Fail(BAD_INPUT, error);
     if (options.json) {
         std::fputs(built.text.c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : CANNOT_WRITE;
@@ -84,22 +92,43 @@ int WriteOnce(const ReportOptions& options)
     return 0;
 }
 
-// Keeps the report up to date; a failed look keeps the old report whole.
-int Watch(const ReportOptions& options, bool openWhenWritten)
+// Keeps the report up to date, and at least once a minute of the clock
+// (from --now on, when given) so that the warning's countdown moves; a
+// failed look keeps the old report whole.
+int Watch(const ReportOptions& options, bool fromExplorer)
 {
     bool opened = false;
+    const Units units{options.miles};
+    Alarm alarm(options.alarmCommand, options.alarmLog, units);
+    bool warned = false;
+    const Clock::time_point started = Clock::now();
+    auto clock = [&] {
+        const int64_t elapsed = static_cast<int64_t>(SecondsSince(started));
+        return options.now.given ? options.now.seconds + elapsed : ClockSeconds();
+    };
+    int64_t builtMinute = 0;
     auto rebuild = [&] {
+        ReportOptions current = options;
+        current.now.seconds = clock();
+        builtMinute = current.now.seconds / 60;
         Built built;
         std::string error;
-        if (!Build(options, built, error) || !ReplaceFileWith(options.out, built.text, error)) {
+        if (!Build(current, ClockSeconds(), built, error) || !ReplaceFileWith(options.out, built.text, error)) {
             std::fprintf(stderr, "corvane-report: %s; trying again when a log changes\n", error.c_str());
             return;
         }
         std::printf("corvane-report: wrote %s\n", options.out.c_str());
         std::fflush(stdout);
-        if (openWhenWritten && !opened) OpenInBrowser(options.out), opened = true;
+        alarm.Report(built.warning);
+        if (fromExplorer) {
+            const bool inForce = built.warning.state.InForce();
+            ShowOnConsole(built.warning, inForce && !warned, units);
+            warned = inForce;
+        }
+        if (fromExplorer && !opened) OpenInBrowser(options.out), opened = true;
     };
-    WatchLogs(options.inputs, options.watchSeconds, rebuild, [] { return true; });
+    WatchLogs(options.inputs, options.watchSeconds, rebuild, [] { return true; },
+              [&] { return clock() / 60 != builtMinute; });
     return 0;
 }
 

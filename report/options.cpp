@@ -1,5 +1,6 @@
 #include "report/options.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,6 +25,21 @@ const char* const REPORT_USAGE =
     "  --watch SECONDS     keep running: look at the logs every SECONDS and write\n"
     "                      the report anew when one changes; the page reloads\n"
     "                      itself at the same interval\n"
+    "  --now TIME          the report as of TIME (as --to), the strikes after it\n"
+    "                      left out; default the clock's time, or the newest\n"
+    "                      strike of a log more than a day old\n"
+    "  --warning-distance D  lightning within D, or a cell forecast there within\n"
+    "                      minutes, warns (default 10 km, 6 mi)\n"
+    "  --caution-distance D  lightning within D cautions (default 30 km, 19 mi)\n"
+    "  --lead-time DURATION  a cell forecast within the warning distance this soon\n"
+    "                      cautions (default 30m)\n"
+    "  --clear-time DURATION  the all clear after this long with nothing at\n"
+    "                      warning level (default 30m)\n"
+    "  --alarm-command CMD with --watch: run CMD at each change of the warning's\n"
+    "                      state, with CORVANE_STATE, CORVANE_PREVIOUS_STATE,\n"
+    "                      CORVANE_REASON, CORVANE_AT, CORVANE_SINCE,\n"
+    "                      CORVANE_ALL_CLEAR_AT and CORVANE_NEAREST_KM set\n"
+    "  --alarm-log FILE    with --watch: append a CSV line to FILE at each change\n"
     "  --timings           how long reading, grouping and writing took, on\n"
     "                      standard error\n"
     "  --help, --version\n"
@@ -129,6 +145,23 @@ bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& o, 
             if (!ParseTime(text, time))
                 return error = arg + " wants a time such as 2026-06-05 17:30 or 17:30, not \"" + text + "\"", false;
             if (arg == "--to" && text.size() == 10) time.seconds += 86399; // to the end of that day
+        } else if (arg == "--now") {
+            if (!value(text)) return false;
+            if (!ParseTime(text, o.now))
+                return error = "--now wants a time such as 2026-06-05 17:30 or 17:30, not \"" + text + "\"", false;
+        } else if (arg == "--warning-distance" || arg == "--caution-distance") {
+            if (!value(text)) return false;
+            char* end = nullptr;
+            double& distance = arg == "--warning-distance" ? o.warningDistance : o.cautionDistance;
+            distance = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !(distance >= 1 && distance <= 500))
+                return error = arg + " wants a distance from 1 to 500, not \"" + text + "\"", false;
+        } else if (arg == "--lead-time" || arg == "--clear-time") {
+            if (!value(text)) return false;
+            if (!ParseDuration(text, arg == "--lead-time" ? o.leadSeconds : o.clearSeconds))
+                return error = arg + " wants a duration such as 30m or 1h, not \"" + text + "\"", false;
+        } else if (arg == "--alarm-command" || arg == "--alarm-log") {
+            if (!value(arg == "--alarm-command" ? o.alarmCommand : o.alarmLog)) return false;
         } else if (arg == "--watch") {
             if (!value(text)) return false;
             char* end = nullptr;
@@ -148,13 +181,38 @@ bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& o, 
     if (o.lastSeconds > 0 && o.from.given) return error = "--last and --from cannot be given together", false;
     if (o.json && o.watchSeconds > 0) return error = "--json and --watch cannot be given together", false;
     if (o.inputs.empty()) return error = "no log given (see corvane-report --help)", false;
+    if ((!o.alarmCommand.empty() || !o.alarmLog.empty()) && o.watchSeconds <= 0)
+        return error = "--alarm-command and --alarm-log need --watch", false;
+    if (o.warningDistance > 0 && o.cautionDistance > 0 && o.cautionDistance < o.warningDistance)
+        return error = "--caution-distance cannot be less than --warning-distance", false;
     return true;
+}
+
+WarningSettings WarningSettingsOf(const ReportOptions& o)
+{
+    WarningSettings settings;
+    const double kmPerUnit = o.miles ? 1 / MILE_FACTOR : 1;
+    if (o.warningDistance > 0) settings.warningKm = o.warningDistance * kmPerUnit;
+    if (o.cautionDistance > 0) settings.cautionKm = o.cautionDistance * kmPerUnit;
+    if (o.leadSeconds > 0) settings.leadSeconds = o.leadSeconds;
+    if (o.clearSeconds > 0) settings.clearSeconds = o.clearSeconds;
+    // A caution distance given below the default warning one keeps the order.
+    if (settings.cautionKm < settings.warningKm) settings.cautionKm = settings.warningKm;
+    return settings;
+}
+
+int64_t ReportNow(const ReportOptions& o, const std::vector<Strike>& strikes, int64_t clock)
+{
+    const int64_t newest = strikes.back().time;
+    if (o.now.given) return Resolve(o.now, newest);
+    return clock < newest || clock - newest > 86400 ? newest : clock;
 }
 
 void ResolveSpan(const ReportOptions& o, const std::vector<Strike>& strikes, int64_t& from, int64_t& to)
 {
     const int64_t newest = strikes.back().time;
     to = o.to.given ? Resolve(o.to, newest) : newest;
+    if (o.now.given) to = std::min(to, Resolve(o.now, newest));
     if (o.from.given)
         from = Resolve(o.from, newest);
     else if (o.lastSeconds > 0)

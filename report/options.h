@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "report/strikes.h"
+#include "report/warning.h"
 
 // A time of the logs' clock as given: with a date, seconds as LogTimeSeconds;
 // without, seconds of the newest strike's day.
@@ -24,6 +25,11 @@ struct ReportOptions {
     bool json = false;
     double watchSeconds = 0; // 0: write once
     bool timings = false;
+    GivenTime now;              // not given: the clock's
+    // The warning's settings in the report's unit; 0: the default.
+    double warningDistance = 0, cautionDistance = 0;
+    int64_t leadSeconds = 0, clearSeconds = 0;
+    std::string alarmCommand, alarmLog;
     bool help = false;
     bool version = false;
 };
@@ -31,6 +37,12 @@ struct ReportOptions {
 extern const char* const REPORT_USAGE;
 
 bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& options, std::string& error);
+
+// The warning's settings in kilometres and seconds.
+WarningSettings WarningSettingsOf(const ReportOptions& options);
+// The moment the report is as of: --now, else the clock's time (seconds as
+// LogTimeSeconds), or the newest strike when that is more than a day older.
+int64_t ReportNow(const ReportOptions& options, const std::vector<Strike>& strikes, int64_t clock);
 
 // The span from..to that the options choose among strikes (sorted, not empty).
 void ResolveSpan(const ReportOptions& options, const std::vector<Strike>& strikes, int64_t& from, int64_t& to);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "report/render_svg.h"
+#include "report/warning_text.h"
 
 namespace {
 
@@ -19,7 +20,18 @@ const char* const STYLE =
     ".legend span{display:inline-block;margin-right:14px}.swatch{display:inline-block;width:12px;height:12px;"
     "margin-right:4px;vertical-align:-1px}table{border-collapse:collapse;margin-top:4px}"
     "td,th{padding:3px 12px 3px 0;text-align:left}th{color:#8fa3b8;font-weight:normal}"
-    ".note{color:#8fa3b8;font-size:12px;max-width:640px}";
+    ".note{color:#8fa3b8;font-size:12px;max-width:640px}"
+    ".banner{margin:0 0 12px;padding:10px 16px;border-radius:4px;color:#fff;font-size:18px;font-weight:bold}";
+
+// The warning's state and what it says, at the top of the page.
+std::string Banner(const ReportFigures& f, const Units& units)
+{
+    if (!f.warning.shown) return "";
+    const WarningState state = f.warning.state.state;
+    return std::string("<p class=\"banner\" id=\"warning\" data-state=\"") + WarningStateName(state) +
+           "\" style=\"background:" + WarningColour(state) + "\">" + EscapeHtml(WarningBanner(f.warning, units)) +
+           "</p>\n";
+}
 
 std::string Swatch(const char* colour)
 {
@@ -121,7 +133,7 @@ std::string ReportHtml(const ReportFigures& f, const Units& units, const std::ve
         html += "<meta http-equiv=\"refresh\" content=\"" + std::to_string(std::lround(std::ceil(refreshSeconds))) +
                 "\"/>";
     html += "<title>Corvane storm report, " + DateTimeText(f.now) + "</title><style>" + std::string(STYLE) +
-            "</style></head><body>\n";
+            "</style></head><body>\n" + Banner(f, units);
     html += "<h1>Storm report</h1><p class=\"sub\">" + DateTimeText(f.from) + " to " + DateTimeText(f.to) +
             ", newest strike " + DateTimeText(f.now) + " (the logs' clock). From ";
     if (files.size() > MAX_NAMED_FILES)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "report/warning_text.h"
 #include "report/wording.h"
 
 namespace {
@@ -51,6 +52,39 @@ std::string Cell(const CellTrack& c)
            Quoted(TrendName(c.trend)) + "}";
 }
 
+std::string Reason(const ThreatReason& r, const WarningSettings& settings)
+{
+    if (r.source == ThreatSource::None) return "null";
+    return std::string("{\"source\":") + (r.source == ThreatSource::Strike ? "\"strike\"" : "\"cell\"") +
+           ",\"at\":" + Quoted(IsoTimeText(r.at)) + ",\"bearing_deg\":" + Number(r.bearingDeg) +
+           ",\"distance_km\":" + Number(r.distanceKm) +
+           (r.source == ThreatSource::Cell ? ",\"cell\":" + std::to_string(r.cell) : std::string()) +
+           ",\"text\":" + Quoted(ReasonText(r, settings, Units{})) + "}";
+}
+
+// The state now, as the banner says it, and the history over the span.
+std::string WarningJson(const WarningFigures& w)
+{
+    const ::Warning& s = w.state;
+    std::string json = "{\"state\":" + Quoted(WarningStateName(s.state)) + ",\"at\":" + Quoted(IsoTimeText(w.now)) +
+                       ",\"since\":" + Quoted(IsoTimeText(s.since)) +
+                       ",\"all_clear_at\":" + (s.InForce() ? Quoted(IsoTimeText(s.AllClearAt(w.settings))) : "null") +
+                       ",\"nearest_km\":" + (w.threat.nearestKm < 0 ? "null" : Number(w.threat.nearestKm)) +
+                       ",\"reason\":" + Reason(s.reason, w.settings) + ",\"text\":" + Quoted(WarningBanner(w, Units{})) +
+                       ",\"settings\":{\"warning_km\":" + Number(w.settings.warningKm) +
+                       ",\"caution_km\":" + Number(w.settings.cautionKm) +
+                       ",\"lead_minutes\":" + std::to_string(w.settings.leadSeconds / 60) +
+                       ",\"clear_minutes\":" + std::to_string(w.settings.clearSeconds / 60) + "},\"history\":[";
+    for (size_t i = 0; i < w.periods.size(); ++i) {
+        const WarningPeriod& p = w.periods[i];
+        if (i > 0) json += ',';
+        json += "{\"start\":" + Quoted(IsoTimeText(p.start)) + ",\"end\":" + Quoted(IsoTimeText(p.end)) +
+                ",\"state\":" + Quoted(WarningStateName(p.state)) + ",\"reason\":" + Reason(p.reason, w.settings) +
+                "}";
+    }
+    return json + "]}";
+}
+
 } // namespace
 
 std::string ReportJson(const ReportFigures& f, const std::vector<std::string>& files)
@@ -81,5 +115,7 @@ std::string ReportJson(const ReportFigures& f, const std::vector<std::string>& f
         if (i > 0) json += ',';
         json += Cell(f.cells[i]);
     }
-    return json + "]}\n";
+    json += "]";
+    if (f.warning.shown) json += ",\"warning\":" + WarningJson(f.warning);
+    return json + "}\n";
 }

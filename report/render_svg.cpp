@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "report/warning_text.h"
+
 const char* const AGE_COLOURS[AGE_CLASSES] = {"#ffffff", "#ffe14d", "#ff9a1f", "#f0433a", "#c23bb0", "#6a5cff"};
 const char* const TYPE_COLOURS[DISCHARGE_TYPES] = {"#e63946", "#f4a261", "#2a9d8f", "#4d8ff0"};
 
@@ -86,6 +88,25 @@ void AddRings(std::string& svg, double range, const Units& units)
         RADAR_CENTRE - 3, TEXT_COLOUR);
 }
 
+// The warning and caution distances, dashed in their states' colours.
+void AddWarningRings(std::string& svg, const ReportFigures& f, double range, const Units& units)
+{
+    if (!f.warning.shown) return;
+    const struct {
+        double km;
+        WarningState state;
+        const char* name;
+    } rings[] = {{f.warning.settings.warningKm, WarningState::Warning, "warning"},
+                 {f.warning.settings.cautionKm, WarningState::Caution, "caution"}};
+    for (const auto& ring : rings) {
+        const double r = units.Distance(ring.km) / range * RADAR_RADIUS;
+        if (r > RADAR_RADIUS) continue;
+        Add(svg, "<circle class=\"%s-ring\" cx=\"%d\" cy=\"%d\" r=\"%.1f\" fill=\"none\" stroke=\"%s\" "
+                 "stroke-width=\"2.5\" stroke-dasharray=\"8 5\"/>",
+            ring.name, RADAR_CENTRE, RADAR_CENTRE, r, WarningColour(ring.state));
+    }
+}
+
 // The strikes too many for marks, as squares brighter where more fell.
 void AddDensity(std::string& svg, const std::vector<const Strike*>& strikes, double range, const Units& units)
 {
@@ -149,11 +170,31 @@ struct Frame {
     double PlotHeight() const { return HEIGHT - TOP - BOTTOM; }
 };
 
+// The warning's periods other than clear as bands along the time axis.
+void AddWarningBands(std::string& svg, const ReportFigures& f)
+{
+    if (!f.warning.shown || f.bins.empty()) return;
+    const Frame frame;
+    const double start = static_cast<double>(f.bins.front().start);
+    const double length = static_cast<double>(f.bins.size() * f.binSeconds);
+    auto x = [&](int64_t t) {
+        return Frame::LEFT + frame.PlotWidth() * std::clamp((static_cast<double>(t) - start) / length, 0.0, 1.0);
+    };
+    for (const WarningPeriod& p : f.warning.periods) {
+        if (p.state == WarningState::Clear || x(p.end) <= x(p.start)) continue;
+        Add(svg, "<rect class=\"band-%s\" x=\"%.2f\" y=\"%d\" width=\"%.2f\" height=\"%.1f\" fill=\"%s\" "
+                 "fill-opacity=\"0.3\"/>",
+            WarningStateName(p.state), x(p.start), Frame::TOP, x(p.end) - x(p.start), frame.PlotHeight(),
+            WarningColour(p.state));
+    }
+}
+
 // Axes, the value ticks and the time labels of a chart over the bins.
 void AddAxes(std::string& svg, const ReportFigures& f, double top, const char* unit)
 {
     const Frame frame;
     Add(svg, "<rect width=\"%d\" height=\"%d\" fill=\"%s\"/>", Frame::WIDTH, Frame::HEIGHT, BACKGROUND);
+    AddWarningBands(svg, f);
     Add(svg, "<g stroke=\"%s\" stroke-opacity=\"0.5\">", RING_COLOUR);
     for (int tick = 0; tick <= 4; ++tick) {
         const double y = Frame::TOP + frame.PlotHeight() * (1 - tick / 4.0);
@@ -223,6 +264,7 @@ Radar DrawRadar(const ReportFigures& f, const Units& units)
     const double range = RadarRange(f, units);
     std::string svg = Open(RADAR_SIZE, RADAR_SIZE, "Radar of the strikes by bearing and distance");
     AddRings(svg, range, units);
+    AddWarningRings(svg, f, range, units);
 
     std::vector<const Strike*> placed;
     int64_t beyond = 0;

@@ -25,13 +25,13 @@ std::string LogsFingerprint(const std::vector<std::string>& inputs)
 }
 
 void WatchLogs(const std::vector<std::string>& inputs, double intervalSeconds, const std::function<void()>& rebuild,
-               const std::function<bool()>& keepGoing)
+               const std::function<bool()>& keepGoing, const std::function<bool()>& due)
 {
     std::string seen;
     bool first = true;
     while (keepGoing()) {
         const std::string now = LogsFingerprint(inputs);
-        if (first || now != seen) rebuild();
+        if (first || now != seen || (due && due())) rebuild();
         seen = now;
         first = false;
         std::this_thread::sleep_for(std::chrono::duration<double>(intervalSeconds));

@@ -11,6 +11,7 @@
 std::string LogsFingerprint(const std::vector<std::string>& inputs);
 
 // Looks every intervalSeconds and calls rebuild at the start and after each
-// change, until keepGoing says no. A failed rebuild waits for the next change.
+// change, and whenever due says so, until keepGoing says no. A failed
+// rebuild waits for the next change.
 void WatchLogs(const std::vector<std::string>& inputs, double intervalSeconds, const std::function<void()>& rebuild,
-               const std::function<bool()>& keepGoing);
+               const std::function<bool()>& keepGoing, const std::function<bool()>& due = {});

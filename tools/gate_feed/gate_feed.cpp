@@ -11,6 +11,7 @@
 #include "gate/gate_poller.h"
 #include "gate/poll_cycle.h"
 #include "tools/gate_feed/feed_records.h"
+#include "tools/gate_feed/season.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ const char* const USAGE =
     "                       [--seed N] [--heartbeat SECONDS] [--distance-error FRACTION]\n"
     "                       [--bearing-error DEGREES] [--truth FILE] [--wait S] [--hold S]\n"
     "       gate-feed replay [--speed FACTOR] [--min-gap MS] [--wait S] [--hold S] FILE.csv\n"
+    "       gate-feed season [--seed N] [--days N] [--distance-error FRACTION]\n"
+    "                        [--bearing-error DEGREES] [--speed FACTOR] [--wait S] [--hold S]\n"
+    "                        (--truth DIR | --logs DIR)\n"
     "       gate-feed --help\n"
     "\n"
     "Writes records into Corvane's gate, the named shared memory\n"
@@ -36,6 +40,15 @@ const char* const USAGE =
     "          (born, dies, position at birth, velocity) to FILE as CSV\n"
     "  replay  a Corvane CSV log at its original spacing, --speed times faster;\n"
     "          a mile log (...M.csv) goes back to kilometres\n"
+    "  season  --days days of storms from 2026-06-01 (default 30) for holding a\n"
+    "          lightning warning against: cells passing at every distance, forming\n"
+    "          over the station, weak and strong, standing near it, cloud flashes\n"
+    "          before the first ground strokes; scatter as for storm (defaults 0.25\n"
+    "          and 5); --speed times faster than they fell (default 3600);\n"
+    "          --truth DIR writes beside it each day's truth-YYYYMMDD.csv (every\n"
+    "          strike's true place and kind, ground or cloud) and truth-cells.csv;\n"
+    "          --logs DIR writes the logs there as Corvane would, and the truth,\n"
+    "          without the gate\n"
     "--wait keeps the gate open that many seconds before the first record,\n"
     "--hold that many seconds after the last.\n";
 
@@ -284,6 +297,49 @@ int Replay(int argc, char** argv)
     return 0;
 }
 
+int RunSeason(int argc, char** argv)
+{
+    Options options;
+    std::string error;
+    SeasonOptions season;
+    double seed = season.seed, days = season.days, speed = 3600, wait = 0, hold = 0;
+    if (!ParseOptions(argc, argv,
+                      {"--seed", "--days", "--distance-error", "--bearing-error", "--speed", "--wait", "--hold",
+                       "--truth", "--logs"},
+                      {}, options, error) ||
+        !NumberOption(options, "--seed", 0, 4294967295.0, seed, error) ||
+        !NumberOption(options, "--days", 1, 366, days, error) ||
+        !NumberOption(options, "--distance-error", 0, 1, season.distanceScatter, error) ||
+        !NumberOption(options, "--bearing-error", 0, 90, season.bearingScatterDeg, error) ||
+        !NumberOption(options, "--speed", 0.001, 1e7, speed, error) ||
+        !NumberOption(options, "--wait", 0, 86400, wait, error) ||
+        !NumberOption(options, "--hold", 0, 86400, hold, error))
+        return Fail(error);
+    if (!options.operands.empty()) return Fail("season takes no operand: " + options.operands[0]);
+    const std::string truth = TextOption(options, "--truth"), logs = TextOption(options, "--logs");
+    if (truth.empty() == logs.empty()) return Fail("season needs --truth DIR or --logs DIR (see gate-feed --help)");
+    season.seed = static_cast<uint32_t>(seed);
+    season.days = static_cast<int>(days);
+    const Season made = MakeSeason(season);
+    if (!logs.empty()) {
+        if (!WriteSeasonLogs(made, logs, error)) return Fail(error);
+        std::printf("gate-feed: %zu records of %d days written to %s\n", made.strikes.size(), season.days, logs.c_str());
+        return 0;
+    }
+    if (!WriteSeasonTruth(made, truth, error)) return Fail(error);
+    Gate gate;
+    if (!gate.Open(wait, error)) return Fail(error);
+    for (size_t i = 0; i < made.strikes.size(); ++i) {
+        if (i > 0) {
+            const double gap = (made.strikes[i].time - made.strikes[i - 1].time) * 1000.0 / speed;
+            ::Sleep(static_cast<DWORD>(gap > MIN_RECORD_GAP_MS ? gap : MIN_RECORD_GAP_MS));
+        }
+        gate.Write(GateText(made.strikes[i].record), true);
+    }
+    gate.Finish(hold);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -296,6 +352,7 @@ int main(int argc, char** argv)
     if (command == "send") return Send(argc, argv);
     if (command == "storm") return RunStorm(argc, argv);
     if (command == "replay") return Replay(argc, argv);
+    if (command == "season") return RunSeason(argc, argv);
     return Fail((command.empty() ? "no command given" : "unknown command " + command) +
                 " (see gate-feed --help)");
 }

@@ -1,0 +1,90 @@
+// The lightning warning against the proximity alert, on seasons of storms
+// with ground truth: warning-eval [--days N] [--keep DIR] SEED... . Each
+// season is written as Corvane's logs (into DIR, kept, for one seed),
+// read back as the report reads them, and every method is scored from
+// those same logs.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/warning_score.h"
+#include "report/strikes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const double PROXIMITY_KM[] = {8, 10, 12, 14, 16, 20, 25};
+const char* const USAGE = "usage: warning-eval [--days N] [--keep DIR] SEED... (--keep: one SEED)";
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "warning-eval: %s\n", message.c_str());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int days = 100;
+    std::string keep;
+    std::vector<uint32_t> seeds;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--days" && i + 1 < argc)
+            days = std::atoi(argv[++i]);
+        else if (arg == "--keep" && i + 1 < argc)
+            keep = argv[++i];
+        else if (!arg.empty() && arg[0] != '-')
+            seeds.push_back(static_cast<uint32_t>(std::strtoul(arg.c_str(), nullptr, 10)));
+        else
+            return Fail(USAGE);
+    }
+    if (seeds.empty() || days < 1 || (!keep.empty() && seeds.size() > 1)) return Fail(USAGE);
+
+    const WarningSettings settings;
+    Season season;
+    std::vector<Strike> strikes;
+    // The seasons one after another, a year apart, as one long record.
+    for (size_t k = 0; k < seeds.size(); ++k) {
+        SeasonOptions options;
+        options.seed = seeds[k];
+        options.days = days;
+        options.year = 2026 + static_cast<uint32_t>(k);
+        Season one = MakeSeason(options);
+        const fs::path dir =
+            keep.empty() ? fs::temp_directory_path() / ("warning-eval-" + std::to_string(seeds[k])) : fs::path(keep);
+        fs::create_directories(dir);
+        std::string error;
+        if (!WriteSeasonLogs(one, dir.string(), error)) return Fail(error);
+        LoadedLogs logs;
+        if (!LoadLogs({dir.string()}, logs, error)) return Fail(error);
+        if (keep.empty()) fs::remove_all(dir);
+        const int offset = static_cast<int>(season.cells.size());
+        for (SeasonStrike& s : one.strikes)
+            if (s.cell >= 0) s.cell += offset;
+        season.cells.insert(season.cells.end(), one.cells.begin(), one.cells.end());
+        season.strikes.insert(season.strikes.end(), one.strikes.begin(), one.strikes.end());
+        strikes.insert(strikes.end(), logs.strikes.begin(), logs.strikes.end());
+    }
+
+    std::vector<WarningScore> proximity, all;
+    all.push_back(Score("ours", HistoryWarnings(strikes, settings), season, settings));
+    for (double km : PROXIMITY_KM) {
+        char name[48];
+        std::snprintf(name, sizeof name, "proximity %g km", km);
+        proximity.push_back(Score(name, ProximityAlert(strikes, km, settings.clearSeconds), season, settings));
+        all.push_back(proximity.back());
+    }
+    std::printf("%zu seasons of %d days, seeds", seeds.size(), days);
+    for (uint32_t seed : seeds) std::printf(" %u", seed);
+    std::printf("\n\n%s\n", ScoreTable(all).c_str());
+    const WarningScore& ours = all.front();
+    std::printf("proximity alerts' median lead at our %.0f hours under warning: %.1f min (ours %.1f min)\n",
+                ours.minutesUnderWarning / 60, ProximityLeadAt(proximity, ours.minutesUnderWarning),
+                ours.medianLeadMinutes);
+    return 0;
+}

@@ -1,0 +1,48 @@
+// How well a lightning warning did on a season with ground truth, for the
+// area within the warning distance: the measures of forecast verification
+// that lightning-safety studies use.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "report/strikes.h"
+#include "report/warning.h"
+#include "tools/gate_feed/season.h"
+
+// A warning in force from start until its all clear at end.
+struct WarningSpan {
+    int64_t start, end;
+};
+
+struct WarningScore {
+    std::string method;
+    int64_t areaStrikes = 0, warnedStrikes = 0;
+    double probabilityOfDetection = 0;
+    int episodes = 0, formingEpisodes = 0; // forming: its first strike's cell was born within the area, or none
+    double medianLeadMinutes = 0;          // of the other episodes, a failure counting as no lead
+    double medianFormingLeadMinutes = 0;
+    int failuresToWarn = 0;
+    int warnings = 0, falseAlarms = 0;
+    double falseAlarmRatio = 0;
+    double minutesUnderWarning = 0;
+    int64_t strikesAfterAllClear = 0; // within the clear time after an all clear
+};
+
+// The proximity alert: a discharge read within distanceKm warns, none for
+// the clear time gives the all clear.
+std::vector<WarningSpan> ProximityAlert(const std::vector<Strike>& strikes, double distanceKm, int64_t clearSeconds);
+// Ours, as the report's history gives it.
+std::vector<WarningSpan> HistoryWarnings(const std::vector<Strike>& strikes, const WarningSettings& settings);
+
+WarningScore Score(const std::string& method, const std::vector<WarningSpan>& spans, const Season& season,
+                   const WarningSettings& settings);
+
+// Ours against the proximity alerts of the same season: the lead time the
+// proximity alerts' curve gives at our minutes under warning (drawn between
+// their points, held flat beyond them).
+double ProximityLeadAt(const std::vector<WarningScore>& proximity, double minutesUnderWarning);
+
+// The table of scores as Markdown, a line a method.
+std::string ScoreTable(const std::vector<WarningScore>& scores);

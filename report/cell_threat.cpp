@@ -1,0 +1,48 @@
+#include "report/cell_threat.h"
+
+#include <cmath>
+
+namespace {
+
+double NormalBelow(double z)
+{
+    return 0.5 * std::erfc(-z / std::sqrt(2.0));
+}
+
+} // namespace
+
+double CellChanceWithin(const CellView& cell, int64_t t, double warningKm)
+{
+    const double hours = static_cast<double>(t - cell.positionAt) / 3600;
+    Vec2 centre = cell.position;
+    Mat2 cov = cell.positionCov;
+    if (cell.moving) {
+        centre = centre + hours * cell.velocity;
+        cov = cov + (hours * hours) * cell.velocityCov;
+    }
+    const double distance = DistanceOf(centre);
+    // Along the line to the station the spread decides; near it, any way does.
+    const Vec2 out = distance > 1e-6 ? (1 / distance) * centre : Vec2{1, 0};
+    const double sigma = std::sqrt(std::fmax(VarianceAlong(cov, out), 1e-6));
+    return NormalBelow((warningKm + CELL_REACH_KM - distance) / sigma);
+}
+
+Threat CellThreat(const std::vector<CellView>& cells, int64_t now, const WarningSettings& settings)
+{
+    Threat threat;
+    int64_t soonest = now + settings.leadSeconds + 1;
+    for (const CellView& cell : cells) {
+        if (cell.ended) continue;
+        for (int64_t t = now; t < soonest && t <= now + settings.leadSeconds; t += CELL_FORECAST_STEP_SECONDS) {
+            if (CellChanceWithin(cell, t, settings.warningKm) < CELL_CHANCE) continue;
+            soonest = t;
+            const double hours = static_cast<double>(now - cell.positionAt) / 3600;
+            const Vec2 nowAt = cell.moving ? cell.position + hours * cell.velocity : cell.position;
+            threat.caution = {ThreatSource::Cell, t, BearingOf(nowAt), DistanceOf(nowAt), cell.id};
+            break;
+        }
+    }
+    if (threat.caution.source != ThreatSource::None && soonest <= now + CELL_WARNING_SECONDS)
+        threat.warning = threat.caution;
+    return threat;
+}

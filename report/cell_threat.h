@@ -1,0 +1,24 @@
+// The threat of the tracked cells: each one's forecast track against the
+// warning distance, weighed by how sure the track is.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "report/cell_view.h"
+#include "report/warning.h"
+
+// A cell's own lightning reaches this far beyond its centre.
+constexpr double CELL_REACH_KM = 4;
+// A cell this likely within the warning distance (and its reach) counts as there.
+constexpr double CELL_CHANCE = 0.2;
+// The forecast is looked at this often up to the lead time.
+constexpr int64_t CELL_FORECAST_STEP_SECONDS = 60;
+
+// The chance that the cell is within reach of the warning distance at t.
+double CellChanceWithin(const CellView& cell, int64_t t, double warningKm);
+
+// From the cells known at now: the soonest expected within the warning
+// distance, at warning level within CELL_WARNING_SECONDS, at caution level
+// within the lead time; nearestKm is left to the strikes.
+Threat CellThreat(const std::vector<CellView>& cells, int64_t now, const WarningSettings& settings);

@@ -1,0 +1,13 @@
+// The warning of a report: as it would have been issued live over the
+// strikes up to now, shown over the span.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "report/strikes.h"
+#include "report/warning.h"
+
+// strikes by time; those after now are left out.
+WarningFigures LiveWarning(const std::vector<Strike>& strikes, int64_t now, int64_t from, int64_t to,
+                           const WarningSettings& settings);

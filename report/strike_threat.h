@@ -1,0 +1,31 @@
+// The threat of the strikes themselves: the discharges read lately, each
+// weighed by how far its distance may be off.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "report/plane.h"
+#include "report/strikes.h"
+#include "report/warning.h"
+
+// The chance that a discharge read at readKm fell within limitKm.
+double ChanceWithin(double readKm, double limitKm);
+// A discharge this likely within a distance counts as lightning within it.
+constexpr double STRIKE_CHANCE = 0.5;
+
+class StrikeThreat {
+public:
+    explicit StrikeThreat(const WarningSettings& settings) : settings_(settings) {}
+    // Strikes in time order; noise and far discharges are let go at once.
+    void Add(const Strike& strike);
+    // From the discharges up to now: caution from those within the clear
+    // time, warning from those new since the last look (the warning holds
+    // itself through the countdown); cells left out.
+    Threat At(int64_t now);
+
+private:
+    WarningSettings settings_;
+    std::deque<Strike> recent_; // within reach of the caution distance
+    size_t unseen_ = 0;         // the last of them, not yet looked at
+};

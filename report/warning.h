@@ -1,0 +1,72 @@
+// The lightning warning: go in before the first near strike, and know when
+// it is safe again. Pure: the threat at a moment, the settings and the
+// previous state give the next state.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+
+enum class WarningState { Clear, Caution, Warning, Countdown };
+
+// In kilometres and seconds; the options convert from the report's units.
+struct WarningSettings {
+    double warningKm = 10;
+    double cautionKm = 30;
+    int64_t leadSeconds = 30 * 60;  // a cell forecast into the warning distance this soon: caution
+    int64_t clearSeconds = 30 * 60; // nothing at warning level this long: all clear
+};
+
+// A tracked cell forecast into the warning distance this soon warns, not
+// only cautions: about the time it takes to get people in.
+constexpr int64_t CELL_WARNING_SECONDS = 20 * 60;
+
+// What raised a state: a strike, or a tracked cell expected within the
+// warning distance.
+enum class ThreatSource { None, Strike, Cell };
+struct ThreatReason {
+    ThreatSource source = ThreatSource::None;
+    int64_t at = 0;         // the strike's time, or when the cell is expected within the warning distance
+    double bearingDeg = 0;  // the strike as read, or the cell where it is now
+    double distanceKm = 0;
+    int cell = 0;           // the cell's id
+};
+
+// What threatens at a moment: at warning level, at caution level (either
+// source None when nothing does), and the nearest discharge read lately.
+struct Threat {
+    ThreatReason warning;
+    ThreatReason caution;
+    double nearestKm = -1; // negative: none within the clear time
+};
+
+struct Warning {
+    WarningState state = WarningState::Clear;
+    int64_t since = 0;       // the start of this state's period
+    ThreatReason reason;     // what raised it, at its start
+    int64_t warnedSince = 0; // the start of the warning in force (through its countdown)
+    ThreatReason latest;     // the latest threat at warning level; the all clear counts from it
+    int64_t clearedAt = 0;   // the last all clear; 0: none yet
+    bool InForce() const { return state == WarningState::Warning || state == WarningState::Countdown; }
+    int64_t AllClearAt(const WarningSettings& settings) const { return latest.at + settings.clearSeconds; }
+};
+
+// One state's stretch of the warning's history.
+struct WarningPeriod {
+    int64_t start, end; // end: the next period's start, or the last moment looked at
+    WarningState state;
+    ThreatReason reason; // at its start
+};
+
+// What a report shows of the warning: the state at its moment, the threat
+// then, and the history over the span.
+struct WarningFigures {
+    bool shown = false;
+    int64_t now = 0; // the moment looked at
+    WarningSettings settings;
+    Warning state;
+    Threat threat;
+    std::vector<WarningPeriod> periods; // within the span
+};
+
+Warning Next(const Warning& previous, const Threat& threat, int64_t now, const WarningSettings& settings);

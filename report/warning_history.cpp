@@ -1,0 +1,84 @@
+#include "report/warning_history.h"
+
+#include "report/cell_threat.h"
+
+namespace {
+
+constexpr int64_t MINUTE = 60;
+
+int64_t MinuteAtOrBefore(int64_t t)
+{
+    return (t >= 0 ? t : t - (MINUTE - 1)) / MINUTE * MINUTE;
+}
+
+// The strikes' threat and the cells', the nearer or sooner of each level.
+Threat Combined(const Threat& strikes, const Threat& cells)
+{
+    Threat threat = strikes;
+    if (threat.warning.source == ThreatSource::None) threat.warning = cells.warning;
+    // A cell on its way in says more than lightning somewhere within the caution distance.
+    if (cells.caution.source != ThreatSource::None) threat.caution = cells.caution;
+    return threat;
+}
+
+} // namespace
+
+WarningHistory::WarningHistory(const WarningSettings& settings) : settings_(settings), strikes_(settings) {}
+
+void WarningHistory::MinutesBefore(int64_t t)
+{
+    if (lastMinute_ == INT64_MIN) lastMinute_ = MinuteAtOrBefore(t) - MINUTE;
+    for (int64_t m = lastMinute_ + MINUTE; m < t; m += MINUTE) LookAt(m, true);
+}
+
+void WarningHistory::Feed(const Strike& strike)
+{
+    MinutesBefore(strike.time);
+    tracker_.Add(strike);
+    strikes_.Add(strike);
+    // A discharge near enough to warn does so when it falls, not at the next minute.
+    if (strike.type != StrikeType::Noise && ChanceWithin(strike.distanceKm, settings_.warningKm) >= STRIKE_CHANCE)
+        LookAt(strike.time, false);
+}
+
+void WarningHistory::Tick(int64_t now)
+{
+    MinutesBefore(now + 1);
+    if (lastMinute_ != now) LookAt(now, false);
+}
+
+void WarningHistory::LookAt(int64_t t, bool wholeMinute)
+{
+    if (wholeMinute) {
+        tracker_.AdvanceTo(t);
+        cells_ = tracker_.Snapshot(t);
+        cellThreat_ = CellThreat(cells_, t, settings_);
+        lastMinute_ = t;
+    }
+    threat_ = Combined(strikes_.At(t), cellThreat_);
+    if (periods_.empty()) warning_.since = t;
+    lastLook_ = t;
+    const Warning next = Next(warning_, threat_, t, settings_);
+    if (periods_.empty() || next.since != warning_.since || next.state != warning_.state) {
+        if (!periods_.empty()) periods_.back().end = next.since;
+        periods_.push_back({next.since, t, next.state, next.reason});
+    } else {
+        periods_.back().end = t;
+    }
+    warning_ = next;
+}
+
+WarningFigures WarningHistory::Figures(int64_t from, int64_t to) const
+{
+    WarningFigures f;
+    f.shown = true;
+    f.now = lastLook_;
+    f.settings = settings_;
+    f.state = warning_;
+    f.threat = threat_;
+    for (const WarningPeriod& p : periods_) {
+        if (p.end < from || p.start > to) continue;
+        f.periods.push_back(p);
+    }
+    return f;
+}

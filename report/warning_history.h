@@ -1,0 +1,44 @@
+// The warning as it would have been issued live: the stream of strikes
+// through the tracker, the warning looked at every whole minute and at
+// every discharge near enough to matter, from the strikes up to then only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "report/strike_threat.h"
+#include "report/tracker.h"
+#include "report/warning.h"
+
+class WarningHistory {
+public:
+    explicit WarningHistory(const WarningSettings& settings);
+    // Strikes in time order.
+    void Feed(const Strike& strike);
+    // Looks at every whole minute up to now, and at now.
+    void Tick(int64_t now);
+
+    const WarningSettings& Settings() const { return settings_; }
+    const Warning& Now() const { return warning_; }
+    const Threat& ThreatNow() const { return threat_; }
+    const std::vector<WarningPeriod>& Periods() const { return periods_; }
+    // The cells as of the last whole minute looked at.
+    const std::vector<CellView>& Cells() const { return cells_; }
+    // The state now and the periods that overlap from..to.
+    WarningFigures Figures(int64_t from, int64_t to) const;
+
+private:
+    void LookAt(int64_t t, bool wholeMinute);
+    void MinutesBefore(int64_t t);
+
+    WarningSettings settings_;
+    Tracker tracker_;
+    StrikeThreat strikes_;
+    std::vector<CellView> cells_;
+    Threat cellThreat_;
+    Threat threat_;
+    Warning warning_;
+    std::vector<WarningPeriod> periods_;
+    int64_t lastMinute_ = INT64_MIN; // the last whole minute looked at
+    int64_t lastLook_ = 0;
+};

@@ -1,0 +1,56 @@
+#include "report/warning_text.h"
+
+const char* WarningStateName(WarningState state)
+{
+    static const char* const NAMES[] = {"clear", "caution", "warning", "countdown"};
+    return NAMES[static_cast<int>(state)];
+}
+
+const char* WarningColour(WarningState state)
+{
+    // Green, amber, red; the countdown is still a warning, a lighter red.
+    static const char* const COLOURS[] = {"#2e9e4f", "#e0a800", "#d7263d", "#ef6f3c"};
+    return COLOURS[static_cast<int>(state)];
+}
+
+std::string ReasonText(const ThreatReason& r, const WarningSettings& settings, const Units& units)
+{
+    const std::string where = DistanceText(r.distanceKm, units) + " " + CompassPoint(r.bearingDeg);
+    if (r.source == ThreatSource::Strike) return "strike " + where + " at " + ClockText(r.at);
+    if (r.source == ThreatSource::Cell)
+        return "cell " + std::to_string(r.cell) + " expected within " + DistanceText(settings.warningKm, units) +
+               " at about " + ClockText(r.at);
+    return "";
+}
+
+std::string WarningBanner(const WarningFigures& w, const Units& units)
+{
+    const WarningSettings& s = w.settings;
+    const Warning& state = w.state;
+    const std::string within = DistanceText(s.warningKm, units);
+    switch (state.state) {
+    case WarningState::Warning:
+    case WarningState::Countdown: {
+        const bool counting = state.state == WarningState::Countdown;
+        const ThreatReason& shown = counting || w.threat.warning.source == ThreatSource::None ? state.latest
+                                                                                             : w.threat.warning;
+        std::string text = std::string("Warning: ") + (counting && shown.source == ThreatSource::Strike ? "last " : "") +
+                           ReasonText(shown, s, units);
+        if (shown.source == ThreatSource::Cell && shown.at > w.now) text += ", " + FromNowText(shown.at - w.now);
+        const int64_t clearAt = state.AllClearAt(s);
+        text += ". All clear at " + ClockText(clearAt);
+        if (counting) text += ", " + FromNowText(clearAt - w.now) + ",";
+        return text + " if nothing strikes within " + within + ".";
+    }
+    case WarningState::Caution: {
+        const ThreatReason& r = w.threat.caution.source != ThreatSource::None ? w.threat.caution : state.reason;
+        std::string text = "Caution: " + ReasonText(r, s, units);
+        if (r.source == ThreatSource::Cell && r.at > w.now) text += ", " + FromNowText(r.at - w.now);
+        return text + ".";
+    }
+    case WarningState::Clear:
+        break;
+    }
+    if (state.clearedAt > 0) return "All clear since " + ClockText(state.clearedAt) + ".";
+    return "All clear: no lightning within " + DistanceText(s.cautionKm, units) + ".";
+}

@@ -1,0 +1,16 @@
+// The warning in words and colours, the same for the page, the JSON, the
+// alarm command and the console's title.
+#pragma once
+
+#include <string>
+
+#include "report/warning.h"
+#include "report/wording.h"
+
+const char* WarningStateName(WarningState state); // "clear", "caution", "warning", "countdown"
+const char* WarningColour(WarningState state);
+// "strike 7 km SW at 17:31", "cell 2 expected within 10 km at about 17:52"
+std::string ReasonText(const ThreatReason& reason, const WarningSettings& settings, const Units& units);
+// "Warning: strike 7 km SW at 17:31. All clear at 18:01 if nothing strikes within 10 km."
+// "Caution: cell 2 expected within 10 km at about 17:52, in 14 min." "All clear since 18:05."
+std::string WarningBanner(const WarningFigures& warning, const Units& units);

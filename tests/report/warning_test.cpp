@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "report/cell_threat.h"
+#include "report/strike_threat.h"
+#include "report/warning.h"
+
+namespace {
+
+constexpr int64_t MIN = 60;
+constexpr int64_t T0 = 20000 * 86400LL + 17 * 3600; // a day's 17:00
+
+ThreatReason StrikeAt(int64_t at, double km)
+{
+    return {ThreatSource::Strike, at, 225, km, 0};
+}
+
+Threat Warns(ThreatReason reason)
+{
+    Threat t;
+    t.warning = t.caution = reason;
+    t.nearestKm = reason.distanceKm;
+    return t;
+}
+
+Threat Cautions(ThreatReason reason)
+{
+    Threat t;
+    t.caution = reason;
+    return t;
+}
+
+TEST(WarningNext, GoesThroughItsStatesOnAFakeClock)
+{
+    const WarningSettings settings;
+    const ThreatReason cell{ThreatSource::Cell, T0 + 70 * MIN, 90, 14, 2};
+    struct Step {
+        int64_t minute;
+        Threat threat;
+        WarningState state;
+        int64_t since;      // minutes after T0
+        int64_t warnedSince; // minutes after T0, when in force
+    };
+    const Step steps[] = {
+        {0, {}, WarningState::Clear, 0, 0},
+        {5, Cautions(StrikeAt(T0 + 5 * MIN, 25)), WarningState::Caution, 5, 0},
+        {10, Warns(StrikeAt(T0 + 10 * MIN, 7)), WarningState::Warning, 10, 10},
+        {11, Cautions(StrikeAt(T0 + 10 * MIN, 7)), WarningState::Countdown, 11, 10},
+        {25, Warns(StrikeAt(T0 + 24 * MIN, 8)), WarningState::Warning, 25, 10},  // the countdown starts over
+        {30, {}, WarningState::Countdown, 30, 10},
+        {53, {}, WarningState::Countdown, 30, 10},                             // people stay in
+        {55, Cautions(StrikeAt(T0 + 50 * MIN, 20)), WarningState::Caution, 54, 0}, // all clear 30 min after 17:24
+        {60, {}, WarningState::Clear, 60, 0},
+        {62, Warns(cell), WarningState::Warning, 62, 62},                      // a cell on its way in
+        {63, {}, WarningState::Countdown, 63, 62},
+        {91, {}, WarningState::Countdown, 63, 62},
+        {93, {}, WarningState::Clear, 92, 0},                                  // 30 min after the cell's last forecast
+    };
+    Warning w;
+    w.since = T0;
+    for (const Step& step : steps) {
+        const int64_t now = T0 + step.minute * MIN;
+        w = Next(w, step.threat, now, settings);
+        SCOPED_TRACE(step.minute);
+        EXPECT_EQ(w.state, step.state);
+        EXPECT_EQ(w.since, T0 + step.since * MIN);
+        if (w.InForce()) {
+            EXPECT_EQ(w.warnedSince, T0 + step.warnedSince * MIN);
+        }
+    }
+    EXPECT_EQ(w.clearedAt, T0 + 92 * MIN);
+}
+
+TEST(WarningNext, CountsTheAllClearFromTheLastStrikeAndTheSettings)
+{
+    WarningSettings settings;
+    settings.clearSeconds = 15 * MIN;
+    Warning w = Next({}, Warns(StrikeAt(T0, 6)), T0 + 20, settings);
+    EXPECT_EQ(w.AllClearAt(settings), T0 + 15 * MIN) << "from when it fell, not when it was looked at";
+    EXPECT_EQ(w.reason.distanceKm, 6);
+    w = Next(w, {}, T0 + 14 * MIN, settings);
+    EXPECT_EQ(w.state, WarningState::Countdown);
+    EXPECT_EQ(w.reason.distanceKm, 6) << "the countdown names the strike it counts from";
+    w = Next(w, {}, T0 + 40 * MIN, settings);
+    EXPECT_EQ(w.state, WarningState::Clear);
+    EXPECT_EQ(w.since, T0 + 15 * MIN);
+}
+
+TEST(ChanceWithin, WeighsASingleStationsDistanceScatter)
+{
+    EXPECT_NEAR(ChanceWithin(10, 10), 0.5, 1e-9);
+    EXPECT_NEAR(ChanceWithin(11, 10), 0.345, 0.01) << "a strike read at 11 km may be at 8";
+    EXPECT_LT(ChanceWithin(14, 10), 0.06);
+    EXPECT_GT(ChanceWithin(8, 10), 0.75);
+}
+
+Strike Discharge(int64_t t, float km, StrikeType type = StrikeType::NegativeCG)
+{
+    return {t, 200, km, type};
+}
+
+TEST(StrikeThreat, TheNearestForCautionTheLatestWithinForWarning)
+{
+    StrikeThreat threat{WarningSettings{}};
+    threat.Add(Discharge(T0, 9));
+    threat.Add(Discharge(T0 + 60, 4, StrikeType::Noise));
+    threat.Add(Discharge(T0 + 120, 6, StrikeType::NegativeIC));
+    threat.Add(Discharge(T0 + 180, 10));
+    threat.Add(Discharge(T0 + 240, 40));
+    Threat t = threat.At(T0 + 300);
+    EXPECT_EQ(t.warning.at, T0 + 180) << "read at 10 km: as likely within as not";
+    EXPECT_EQ(t.caution.distanceKm, 6) << "noise is no lightning";
+    EXPECT_EQ(t.nearestKm, 6);
+    EXPECT_EQ(threat.At(T0 + 330).warning.source, ThreatSource::None) << "each strike warns once, when it is new";
+    EXPECT_EQ(threat.At(T0 + 330).caution.distanceKm, 6);
+    t = threat.At(T0 + 30 * MIN + 150);
+    EXPECT_EQ(t.nearestKm, 10) << "the strikes of the last 30 minutes only";
+    t = threat.At(T0 + 60 * MIN);
+    EXPECT_EQ(t.caution.source, ThreatSource::None);
+    EXPECT_LT(t.nearestKm, 0);
+}
+
+CellView Cell(int id, Vec2 position, Vec2 velocity, double sigmaKm = 2, double speedSigma = 5)
+{
+    CellView c{};
+    c.id = id;
+    c.strikes = 100;
+    c.positionAt = T0;
+    c.position = position;
+    c.positionCov = {sigmaKm * sigmaKm, 0, sigmaKm * sigmaKm};
+    c.velocity = velocity;
+    c.velocityCov = {speedSigma * speedSigma, 0, speedSigma * speedSigma};
+    c.moving = Length(velocity) > 0;
+    return c;
+}
+
+TEST(CellThreat, ACellOnItsWayInCautionsThenWarnsAndOnePassingByDoesNot)
+{
+    const WarningSettings settings;
+    const double reach = settings.warningKm + CELL_REACH_KM;
+    struct Case {
+        const char* what;
+        CellView cell;
+        ThreatSource caution, warning;
+        double comesFromKm; // west of the station at 60 km/h; negative: it does not come
+    };
+    const Case cases[] = {
+        {"40 km west, coming at 60 km/h", Cell(1, {-40, 0}, {60, 0}), ThreatSource::Cell, ThreatSource::None, 40},
+        {"25 km west, coming at 60 km/h", Cell(2, {-25, 0}, {60, 0}), ThreatSource::Cell, ThreatSource::Cell, 25},
+        {"passing 25 km north", Cell(3, {-20, 25}, {60, 0}), ThreatSource::None, ThreatSource::None, -1},
+        {"moving off", Cell(4, {20, 0}, {40, 0}), ThreatSource::None, ThreatSource::None, -1},
+        {"standing at 12 km", Cell(5, {0, 12}, {0, 0}), ThreatSource::Cell, ThreatSource::Cell, -1},
+        {"standing at 25 km", Cell(6, {0, 25}, {0, 0}), ThreatSource::None, ThreatSource::None, -1},
+        {"70 km west, coming at 60 km/h: later than the lead time", Cell(7, {-70, 0}, {60, 0}), ThreatSource::None,
+         ThreatSource::None, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Threat t = CellThreat({c.cell}, T0, settings);
+        EXPECT_EQ(t.caution.source, c.caution);
+        EXPECT_EQ(t.warning.source, c.warning);
+        if (c.caution == ThreatSource::Cell) {
+            EXPECT_EQ(t.caution.cell, c.cell.id);
+        }
+        if (c.comesFromKm > 0) {
+            // The track's uncertainty brings it forward a little, never later.
+            const double minutes = (c.comesFromKm - reach) / 60 * 60;
+            EXPECT_LE((t.caution.at - T0) / 60.0, minutes + 1);
+            EXPECT_GE((t.caution.at - T0) / 60.0, minutes - 4);
+        }
+    }
+}
+
+TEST(CellThreat, AnUncertainTrackWarnsEarlierAndAnEndedCellNotAtAll)
+{
+    const WarningSettings settings;
+    const CellView sure = Cell(1, {-35, 0}, {60, 0}, 1, 2);
+    const CellView unsure = Cell(2, {-35, 0}, {60, 0}, 6, 25);
+    const int64_t sureAt = CellThreat({sure}, T0, settings).caution.at;
+    const int64_t unsureAt = CellThreat({unsure}, T0, settings).caution.at;
+    EXPECT_LT(unsureAt, sureAt) << "it may come sooner than the track says";
+    CellView ended = sure;
+    ended.ended = true;
+    EXPECT_EQ(CellThreat({ended}, T0, settings).caution.source, ThreatSource::None);
+    // Of two, the sooner one is named.
+    const Threat both = CellThreat({sure, Cell(3, {0, -25}, {0, 60})}, T0, settings);
+    EXPECT_EQ(both.caution.cell, 3);
+}
+
+TEST(CellThreat, FollowsTheWarningDistanceAndLeadTime)
+{
+    WarningSettings settings;
+    const CellView cell = Cell(1, {-55, 0}, {60, 0});
+    EXPECT_EQ(CellThreat({cell}, T0, settings).caution.source, ThreatSource::None) << "41 min away";
+    settings.warningKm = 25;
+    EXPECT_EQ(CellThreat({cell}, T0, settings).warning.source, ThreatSource::None);
+    EXPECT_EQ(CellThreat({cell}, T0, settings).caution.source, ThreatSource::Cell);
+    settings.warningKm = 10;
+    settings.leadSeconds = 10 * MIN;
+    EXPECT_EQ(CellThreat({cell}, T0, settings).caution.source, ThreatSource::None);
+}
+
+} // namespace
