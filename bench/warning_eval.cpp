@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const double PROXIMITY_KM[] = {8, 10, 12, 14, 16, 20, 25};
 const char* const USAGE = "usage: warning-eval [--days N] [--keep DIR] SEED... (--keep: one SEED)";
 
 int Fail(const std::string& message)
@@ -59,26 +58,19 @@ int main(int argc, char** argv)
             keep.empty() ? fs::temp_directory_path() / ("warning-eval-" + std::to_string(seeds[k])) : fs::path(keep);
         fs::create_directories(dir);
         std::string error;
-        if (!WriteSeasonLogs(one, dir.string(), error)) return Fail(error);
-        LoadedLogs logs;
-        if (!LoadLogs({dir.string()}, logs, error)) return Fail(error);
+        std::vector<Strike> read;
+        if (!SeasonThroughLogs(one, dir.string(), read, error)) return Fail(error);
         if (keep.empty()) fs::remove_all(dir);
         const int offset = static_cast<int>(season.cells.size());
         for (SeasonStrike& s : one.strikes)
             if (s.cell >= 0) s.cell += offset;
         season.cells.insert(season.cells.end(), one.cells.begin(), one.cells.end());
         season.strikes.insert(season.strikes.end(), one.strikes.begin(), one.strikes.end());
-        strikes.insert(strikes.end(), logs.strikes.begin(), logs.strikes.end());
+        strikes.insert(strikes.end(), read.begin(), read.end());
     }
 
-    std::vector<WarningScore> proximity, all;
-    all.push_back(Score("ours", HistoryWarnings(strikes, settings), season, settings));
-    for (double km : PROXIMITY_KM) {
-        char name[48];
-        std::snprintf(name, sizeof name, "proximity %g km", km);
-        proximity.push_back(Score(name, ProximityAlert(strikes, km, settings.clearSeconds), season, settings));
-        all.push_back(proximity.back());
-    }
+    const std::vector<WarningScore> all = ScoreMethods(strikes, season, settings);
+    const std::vector<WarningScore> proximity(all.begin() + 1, all.end());
     std::printf("%zu seasons of %d days, seeds", seeds.size(), days);
     for (uint32_t seed : seeds) std::printf(" %u", seed);
     std::printf("\n\n%s\n", ScoreTable(all).c_str());

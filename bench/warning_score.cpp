@@ -140,11 +140,31 @@ std::string ScoreTable(const std::vector<WarningScore>& scores)
                         "|---|---|---|---|---|---|---|---|---|\n";
     for (const WarningScore& s : scores) {
         char line[320];
-        std::snprintf(line, sizeof line, "| %s | %.3f | %.1f | %.1f (%d) | %d of %d | %d | %.3f | %.0f | %lld |\n",
+        std::snprintf(line, sizeof line, "| %s | %.4f | %.1f | %.1f (%d) | %d of %d | %d | %.3f | %.0f | %lld |\n",
                       s.method.c_str(), s.probabilityOfDetection, s.medianLeadMinutes, s.medianFormingLeadMinutes,
                       s.formingEpisodes, s.failuresToWarn, s.episodes, s.warnings, s.falseAlarmRatio,
                       s.minutesUnderWarning / 60, static_cast<long long>(s.strikesAfterAllClear));
         table += line;
     }
     return table;
+}
+
+bool SeasonThroughLogs(const Season& season, const std::string& dir, std::vector<Strike>& strikes, std::string& error)
+{
+    LoadedLogs logs;
+    if (!WriteSeasonLogs(season, dir, error) || !LoadLogs({dir}, logs, error)) return false;
+    strikes = std::move(logs.strikes);
+    return true;
+}
+
+std::vector<WarningScore> ScoreMethods(const std::vector<Strike>& strikes, const Season& season,
+                                       const WarningSettings& settings)
+{
+    std::vector<WarningScore> scores = {Score("ours", HistoryWarnings(strikes, settings), season, settings)};
+    for (double km : PROXIMITY_KM) {
+        char name[48];
+        std::snprintf(name, sizeof name, "proximity %g km", km);
+        scores.push_back(Score(name, ProximityAlert(strikes, km, settings.clearSeconds), season, settings));
+    }
+    return scores;
 }

@@ -39,6 +39,15 @@ std::vector<WarningSpan> HistoryWarnings(const std::vector<Strike>& strikes, con
 WarningScore Score(const std::string& method, const std::vector<WarningSpan>& spans, const Season& season,
                    const WarningSettings& settings);
 
+// The proximity alert's distances that the evaluation compares with.
+constexpr double PROXIMITY_KM[] = {8, 10, 12, 14, 16, 20, 25};
+// Writes the season into dir as Corvane's logs and reads them back as the
+// report reads them; false with error when that fails.
+bool SeasonThroughLogs(const Season& season, const std::string& dir, std::vector<Strike>& strikes, std::string& error);
+// Ours, then the proximity alert at each distance, all from the same strikes.
+std::vector<WarningScore> ScoreMethods(const std::vector<Strike>& strikes, const Season& season,
+                                       const WarningSettings& settings);
+
 // Ours against the proximity alerts of the same season: the lead time the
 // proximity alerts' curve gives at our minutes under warning (drawn between
 // their points, held flat beyond them).

@@ -9,9 +9,9 @@
 #include "report/warning.h"
 
 // A cell's own lightning reaches this far beyond its centre.
-constexpr double CELL_REACH_KM = 4;
+constexpr double CELL_REACH_KM = 5;
 // A cell this likely within the warning distance (and its reach) counts as there.
-constexpr double CELL_CHANCE = 0.2;
+constexpr double CELL_CHANCE = 0.1;
 // The forecast is looked at this often up to the lead time.
 constexpr int64_t CELL_FORECAST_STEP_SECONDS = 60;
 

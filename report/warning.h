@@ -19,7 +19,7 @@ struct WarningSettings {
 
 // A tracked cell forecast into the warning distance this soon warns, not
 // only cautions: about the time it takes to get people in.
-constexpr int64_t CELL_WARNING_SECONDS = 20 * 60;
+constexpr int64_t CELL_WARNING_SECONDS = 25 * 60;
 
 // What raised a state: a strike, or a tracked cell expected within the
 // warning distance.

@@ -44,7 +44,7 @@ void WarningHistory::Feed(const Strike& strike)
 void WarningHistory::Tick(int64_t now)
 {
     MinutesBefore(now + 1);
-    if (lastMinute_ != now) LookAt(now, false);
+    if (lastLook_ != now) LookAt(now, false);
 }
 
 void WarningHistory::LookAt(int64_t t, bool wholeMinute)

@@ -140,6 +140,9 @@ TEST(CellThreat, ACellOnItsWayInCautionsThenWarnsAndOnePassingByDoesNot)
 {
     const WarningSettings settings;
     const double reach = settings.warningKm + CELL_REACH_KM;
+    // West of the station at 60 km/h, a kilometre a minute: in the lead time, and within the warning's.
+    const double cautionFrom = reach + (CELL_WARNING_SECONDS + settings.leadSeconds) / 2 / 60.0;
+    const double warningFrom = reach + CELL_WARNING_SECONDS / 2 / 60.0;
     struct Case {
         const char* what;
         CellView cell;
@@ -147,13 +150,15 @@ TEST(CellThreat, ACellOnItsWayInCautionsThenWarnsAndOnePassingByDoesNot)
         double comesFromKm; // west of the station at 60 km/h; negative: it does not come
     };
     const Case cases[] = {
-        {"40 km west, coming at 60 km/h", Cell(1, {-40, 0}, {60, 0}), ThreatSource::Cell, ThreatSource::None, 40},
-        {"25 km west, coming at 60 km/h", Cell(2, {-25, 0}, {60, 0}), ThreatSource::Cell, ThreatSource::Cell, 25},
+        {"coming in, later than the warning's time", Cell(1, {-cautionFrom, 0}, {60, 0}, 1, 2), ThreatSource::Cell,
+         ThreatSource::None, cautionFrom},
+        {"coming in soon", Cell(2, {-warningFrom, 0}, {60, 0}, 1, 2), ThreatSource::Cell, ThreatSource::Cell,
+         warningFrom},
         {"passing 25 km north", Cell(3, {-20, 25}, {60, 0}), ThreatSource::None, ThreatSource::None, -1},
-        {"moving off", Cell(4, {20, 0}, {40, 0}), ThreatSource::None, ThreatSource::None, -1},
+        {"moving off", Cell(4, {22, 0}, {40, 0}), ThreatSource::None, ThreatSource::None, -1},
         {"standing at 12 km", Cell(5, {0, 12}, {0, 0}), ThreatSource::Cell, ThreatSource::Cell, -1},
         {"standing at 25 km", Cell(6, {0, 25}, {0, 0}), ThreatSource::None, ThreatSource::None, -1},
-        {"70 km west, coming at 60 km/h: later than the lead time", Cell(7, {-70, 0}, {60, 0}), ThreatSource::None,
+        {"coming in, later than the lead time", Cell(7, {-reach - 40, 0}, {60, 0}, 1, 2), ThreatSource::None,
          ThreatSource::None, -1},
     };
     for (const Case& c : cases) {
@@ -176,8 +181,8 @@ TEST(CellThreat, ACellOnItsWayInCautionsThenWarnsAndOnePassingByDoesNot)
 TEST(CellThreat, AnUncertainTrackWarnsEarlierAndAnEndedCellNotAtAll)
 {
     const WarningSettings settings;
-    const CellView sure = Cell(1, {-35, 0}, {60, 0}, 1, 2);
-    const CellView unsure = Cell(2, {-35, 0}, {60, 0}, 6, 25);
+    const CellView sure = Cell(1, {-38, 0}, {60, 0}, 1, 2);
+    const CellView unsure = Cell(2, {-38, 0}, {60, 0}, 6, 25);
     const int64_t sureAt = CellThreat({sure}, T0, settings).caution.at;
     const int64_t unsureAt = CellThreat({unsure}, T0, settings).caution.at;
     EXPECT_LT(unsureAt, sureAt) << "it may come sooner than the track says";
@@ -192,9 +197,9 @@ TEST(CellThreat, AnUncertainTrackWarnsEarlierAndAnEndedCellNotAtAll)
 TEST(CellThreat, FollowsTheWarningDistanceAndLeadTime)
 {
     WarningSettings settings;
-    const CellView cell = Cell(1, {-55, 0}, {60, 0});
-    EXPECT_EQ(CellThreat({cell}, T0, settings).caution.source, ThreatSource::None) << "41 min away";
-    settings.warningKm = 25;
+    const CellView cell = Cell(1, {-60, 0}, {60, 0}, 1, 2);
+    EXPECT_EQ(CellThreat({cell}, T0, settings).caution.source, ThreatSource::None) << "45 min away";
+    settings.warningKm = 27;
     EXPECT_EQ(CellThreat({cell}, T0, settings).warning.source, ThreatSource::None);
     EXPECT_EQ(CellThreat({cell}, T0, settings).caution.source, ThreatSource::Cell);
     settings.warningKm = 10;

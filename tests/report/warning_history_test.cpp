@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "log/csv_reader.h"
+#include "report/live_warning.h"
+#include "report/warning_history.h"
+#include "tools/gate_feed/season.h"
+
+namespace {
+
+std::vector<Strike> SeasonStrikes(uint32_t seed, int days)
+{
+    SeasonOptions options;
+    options.seed = seed;
+    options.days = days;
+    std::vector<Strike> strikes;
+    for (const SeasonStrike& s : MakeSeason(options).strikes)
+        strikes.push_back(StrikeFromEvent(DecodeRecord(s.record, 0), false));
+    return strikes;
+}
+
+const WarningPeriod& PeriodAt(const std::vector<WarningPeriod>& periods, int64_t t)
+{
+    size_t i = 0;
+    while (i + 1 < periods.size() && periods[i + 1].start <= t) ++i;
+    return periods[i];
+}
+
+TEST(WarningHistory, TheStateAtAMomentIsThatOfTheLogCutThere)
+{
+    const WarningSettings settings;
+    const std::vector<Strike> strikes = SeasonStrikes(5, 2);
+    WarningHistory whole(settings);
+    for (const Strike& s : strikes) whole.Feed(s);
+    whole.Tick(strikes.back().time);
+    const std::vector<WarningPeriod>& periods = whole.Periods();
+    ASSERT_GT(periods.size(), 10u);
+
+    // Every state at some moments, at whole minutes and at strikes near enough to warn.
+    std::vector<int64_t> moments;
+    for (const WarningPeriod& p : periods) {
+        moments.push_back(p.start);
+        moments.push_back((p.start + p.end) / 2 / 60 * 60);
+    }
+    int states[4] = {};
+    for (size_t k = 0; k < moments.size(); k += 3) {
+        const int64_t t = moments[k];
+        if (t <= strikes.front().time + 60) continue;
+        const WarningFigures cut = LiveWarning(strikes, t, t - 3600, t, settings);
+        const WarningPeriod& expected = PeriodAt(periods, t);
+        ASSERT_EQ(cut.state.state, expected.state) << t;
+        EXPECT_EQ(cut.state.since, expected.start) << t;
+        ++states[static_cast<int>(expected.state)];
+    }
+    for (int count : states) EXPECT_GT(count, 0) << "every state is tried";
+}
+
+TEST(WarningHistory, PeriodsFollowOneAnotherAndWarnAtTheStrike)
+{
+    const WarningSettings settings;
+    const int64_t t0 = 20000 * 86400LL + 12 * 3600;
+    WarningHistory history(settings);
+    history.Feed({t0, 90, 40, StrikeType::NegativeIC});
+    history.Feed({t0 + 600, 90, 25, StrikeType::NegativeCG});
+    history.Feed({t0 + 1234, 90, 7, StrikeType::NegativeCG});
+    history.Tick(t0 + 4 * 3600);
+    const std::vector<WarningPeriod>& p = history.Periods();
+    ASSERT_EQ(p.size(), 5u);
+    const WarningState states[] = {WarningState::Clear, WarningState::Caution, WarningState::Warning,
+                                   WarningState::Countdown, WarningState::Clear};
+    for (size_t i = 0; i < p.size(); ++i) {
+        EXPECT_EQ(p[i].state, states[i]) << i;
+        if (i > 0) {
+            EXPECT_EQ(p[i].start, p[i - 1].end);
+        }
+    }
+    EXPECT_EQ(p[2].start, t0 + 1234) << "a near strike warns when it falls";
+    EXPECT_EQ(p[2].reason.distanceKm, 7);
+    EXPECT_EQ(p[3].start, t0 + 1260) << "the next minute counts down";
+    EXPECT_EQ(p[4].start, t0 + 1234 + settings.clearSeconds);
+    EXPECT_EQ(history.Now().clearedAt, t0 + 1234 + settings.clearSeconds);
+}
+
+} // namespace
