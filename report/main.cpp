@@ -1,7 +1,9 @@
 // corvane-report: Corvane's logs as a storm report. main only wires the
 // stages (read, figures, render, write) and turns failures into a message
 // and an exit code.
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -56,8 +58,9 @@ bool Build(const ReportOptions& options, int64_t clock, Built& built, std::strin
 
     ReportFigures figures = Summarise(std::move(strikes), from, to);
     figures.cells = FindCells(figures.strikes, figures.now);
-    figures.warning =
-        LiveWarning(logs.strikes, ReportNow(options, logs.strikes, clock), from, to, WarningSettingsOf(options));
+    // The history runs on past the newest strike to now, where the state is.
+    const int64_t now = ReportNow(options, logs.strikes, clock);
+    figures.warning = LiveWarning(logs.strikes, now, from, std::max(to, now), WarningSettingsOf(options));
     built.warning = figures.warning;
     const double grouped = SecondsSince(start) - read;
 
@@ -106,11 +109,12 @@ int Watch(const ReportOptions& options, bool fromExplorer)
         const int64_t elapsed = static_cast<int64_t>(SecondsSince(started));
         return options.now.given ? options.now.seconds + elapsed : ClockSeconds();
     };
-    int64_t builtMinute = 0;
+    int64_t builtMinute = 0, allClearAt = INT64_MAX;
     auto rebuild = [&] {
         ReportOptions current = options;
         current.now.seconds = clock();
         builtMinute = current.now.seconds / 60;
+        allClearAt = INT64_MAX;
         Built built;
         std::string error;
         if (!Build(current, ClockSeconds(), built, error) || !ReplaceFileWith(options.out, built.text, error)) {
@@ -120,6 +124,10 @@ int Watch(const ReportOptions& options, bool fromExplorer)
         std::printf("corvane-report: wrote %s\n", options.out.c_str());
         std::fflush(stdout);
         alarm.Report(built.warning);
+        // The all clear comes by the clock only to a report that follows it (not to an old log's).
+        const bool followsClock = options.now.given || built.warning.now >= ClockSeconds() - 1;
+        if (built.warning.state.InForce() && followsClock)
+            allClearAt = built.warning.state.AllClearAt(built.warning.settings);
         if (fromExplorer) {
             const bool inForce = built.warning.state.InForce();
             ShowOnConsole(built.warning, inForce && !warned, units);
@@ -128,7 +136,7 @@ int Watch(const ReportOptions& options, bool fromExplorer)
         if (fromExplorer && !opened) OpenInBrowser(options.out), opened = true;
     };
     WatchLogs(options.inputs, options.watchSeconds, rebuild, [] { return true; },
-              [&] { return clock() / 60 != builtMinute; });
+              [&] { return clock() / 60 != builtMinute || clock() >= allClearAt; });
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "report/warning_text.h"
 
+#include <algorithm>
+
 const char* WarningStateName(WarningState state)
 {
     static const char* const NAMES[] = {"clear", "caution", "warning", "countdown"};
@@ -23,6 +25,16 @@ std::string ReasonText(const ThreatReason& r, const WarningSettings& settings, c
     return "";
 }
 
+namespace {
+
+// "in 12 min", rounded up: the all clear never comes sooner than it says.
+std::string MinutesLeftText(int64_t seconds)
+{
+    return "in " + std::to_string((std::max<int64_t>(seconds, 1) + 59) / 60) + " min";
+}
+
+} // namespace
+
 std::string WarningBanner(const WarningFigures& w, const Units& units)
 {
     const WarningSettings& s = w.settings;
@@ -39,7 +51,7 @@ std::string WarningBanner(const WarningFigures& w, const Units& units)
         if (shown.source == ThreatSource::Cell && shown.at > w.now) text += ", " + FromNowText(shown.at - w.now);
         const int64_t clearAt = state.AllClearAt(s);
         text += ". All clear at " + ClockText(clearAt);
-        if (counting) text += ", " + FromNowText(clearAt - w.now) + ",";
+        if (counting) text += ", " + MinutesLeftText(clearAt - w.now) + ",";
         return text + " if nothing strikes within " + within + ".";
     }
     case WarningState::Caution: {
