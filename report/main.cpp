@@ -58,18 +58,19 @@ bool Build(const ReportOptions& options, int64_t clock, Built& built, std::strin
 
     ReportFigures figures = Summarise(std::move(strikes), from, to);
     figures.cells = FindCells(figures.strikes, figures.now);
+    const double grouped = SecondsSince(start) - read;
     // The history runs on past the newest strike to now, where the state is.
     const int64_t now = ReportNow(options, logs.strikes, clock);
     figures.warning = LiveWarning(logs.strikes, now, from, std::max(to, now), WarningSettingsOf(options));
     built.warning = figures.warning;
-    const double grouped = SecondsSince(start) - read;
+    const double warned = SecondsSince(start) - read - grouped;
 
     built.files = logs.files;
     built.text = options.json ? ReportJson(figures, logs.files)
                               : ReportHtml(figures, Units{options.miles}, logs.files, options.watchSeconds);
     if (options.timings)
-        std::fprintf(stderr, "corvane-report: %zu strikes; read %.3f s, grouped %.3f s, rendered %.3f s\n",
-                     logs.strikes.size(), read, grouped, SecondsSince(start) - read - grouped);
+        std::fprintf(stderr, "corvane-report: %zu strikes; read %.3f s, grouped %.3f s, warning %.3f s, rendered %.3f s\n",
+                     logs.strikes.size(), read, grouped, warned, SecondsSince(start) - read - grouped - warned);
     return true;
 }
 
