@@ -50,12 +50,14 @@ bool Build(const ReportOptions& options, Built& built, std::string& error)
     const double read = SecondsSince(start);
 
     ReportFigures figures = Summarise(std::move(strikes), from, to);
-    figures.cells = FindCells(figures.strikes, figures.now);
+    FindCells(logs.strikes, figures);
     const double grouped = SecondsSince(start) - read;
 
     built.files = logs.files;
-    built.text = options.json ? ReportJson(figures, logs.files)
-                              : ReportHtml(figures, Units{options.miles}, logs.files, options.watchSeconds);
+    const Units units{options.miles && !options.json};
+    const RadarFigures radar = RadarOf(figures, units);
+    built.text = options.json ? ReportJson(figures, radar, logs.files)
+                              : ReportHtml(figures, radar, units, logs.files, options.watchSeconds);
     if (options.timings)
         std::fprintf(stderr, "corvane-report: %zu strikes; read %.3f s, grouped %.3f s, rendered %.3f s\n",
                      logs.strikes.size(), read, grouped, SecondsSince(start) - read - grouped);

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 constexpr int64_t NOW = 1780660800; // 2026-06-05 12:00:00
 
 struct Rgb {
@@ -69,7 +68,7 @@ ReportFigures Figures(std::vector<Strike> strikes, int64_t from)
 {
     std::sort(strikes.begin(), strikes.end(), [](const Strike& a, const Strike& b) { return a.time < b.time; });
     ReportFigures f = Summarise(strikes, from, strikes.back().time);
-    f.cells = FindCells(f.strikes, f.now);
+    FindCells(f.strikes, f);
     return f;
 }
 
