@@ -66,11 +66,10 @@ void Tracker::AdvanceTo(int64_t t)
     }
 }
 
-double Tracker::Rate(const Track& track, int64_t now) const
+// The cell's strikes of the split's while, up to now (counted to the last frame's end at the earliest).
+double Tracker::Rate(const Track& track, int64_t) const
 {
-    int recent = 0;
-    for (const Observed& o : track.recent) recent += o.counted && o.time > now - RATE_SECONDS ? 1 : 0;
-    return static_cast<double>(recent) * 60 / RATE_SECONDS;
+    return static_cast<double>(track.recentCounted) * 60 / SPLIT_SECONDS;
 }
 
 double Tracker::ClutterDensity(Vec2 at) const
@@ -105,6 +104,8 @@ void Tracker::Claim(const Observed& strike)
     std::vector<double> density(tracks_.size(), 0);
     for (size_t k = 0; k < tracks_.size(); ++k) {
         const Track& track = tracks_[k];
+        const Vec2 off = strike.position - track.reachCentre;
+        if (Dot(off, off) > track.reachKm * track.reachKm) continue;
         const Place place = ForecastPlace(track.moving, strike.time);
         const Mat2 s = place.cov + StrikeScatter(place.position);
         const double d2 = Sigmas2(strike.position - place.position, s);
@@ -157,6 +158,7 @@ void Tracker::Observe(Track& track, const Observed& strike, double share, bool c
     track.standing = Correct(standing, strike.position, (1 / share) * standingScatter);
     track.recent.push_back({strike.time, strike.position, (1 / share) * scatter, counted});
     if (!counted) return;
+    ++track.recentCounted;
     ++track.history.strikes;
     track.history.last = strike.time;
 }
@@ -164,6 +166,8 @@ void Tracker::Observe(Track& track, const Observed& strike, double share, bool c
 void Tracker::Confirm(Track& track)
 {
     if (track.history.id != 0 || track.history.strikes < MIN_CELL_STRIKES) return;
+    // Faster than any storm, it is a chase after lone strikes, not a cell.
+    if (Length(track.moving.Velocity()) > MAX_TRACK_KMH) return;
     const Place place = ForecastPlace(track.moving, track.history.last);
     const Mat2 spread = place.cov + StrikeScatter(place.position);
     const double density = Rate(track, track.history.last) / (2 * PI * std::sqrt(Determinant(spread)));
@@ -192,6 +196,7 @@ void Tracker::Settle(Track& track, int64_t end)
         track.settledMoving = Correct(Forecast(track.settledMoving, o.time), o.position, o.scatter);
         const StandingEstimate s = Forecast(track.settledStanding, o.time);
         track.settledStanding = Correct(s, o.position, StrikeScatter(s.position));
+        track.recentCounted -= o.counted ? 1 : 0;
         track.recent.pop_front();
     }
 }
@@ -207,12 +212,13 @@ void Tracker::CloseFrame(int64_t end)
             track.nextTrailAt = end + TRAIL_SECONDS;
         }
     }
-    Split(end);
+    if ((end + 1) % SPLIT_EVERY_SECONDS == 0) Split(end);
     Merge(end);
     StartCells(end);
     EndCells(end);
     while (!unclaimed_.empty() && unclaimed_.front().time <= end - BIRTH_SECONDS) unclaimed_.pop_front();
     CountClutter(end);
+    Reach(end);
     unclaimedNew_ = 0;
 }
 
@@ -263,10 +269,11 @@ void Tracker::Split(int64_t end)
         const bool oneStays = offTrack(one) <= offTrack(other);
         const std::vector<Observed>& stays = oneStays ? one : other;
         const std::vector<Observed>& leaves = oneStays ? other : one;
-        const int strikesBefore = track.history.strikes - static_cast<int>(n);
+        const int strikesBefore = track.history.strikes - track.recentCounted;
         track.moving = track.settledMoving;
         track.standing = track.settledStanding;
         track.recent.clear();
+        track.recentCounted = 0;
         track.history.strikes = strikesBefore;
         for (const Observed& o : stays) Observe(track, o, 1, o.counted);
         Track split = NewTrack(leaves);
@@ -341,6 +348,20 @@ void Tracker::StartCells(int64_t end)
     for (size_t k = 0; k < n; ++k)
         if (!used[k]) left.push_back(unclaimed_[k]);
     unclaimed_ = std::move(left);
+}
+
+void Tracker::Reach(int64_t end)
+{
+    // The gate is widest at the frame's end; the cell moves on and may be
+    // corrected by a cell's spread or so meanwhile.
+    const int64_t next = end + FRAME_SECONDS;
+    for (Track& track : tracks_) {
+        const Place place = ForecastPlace(track.moving, next);
+        const Mat2 s = place.cov + StrikeScatter(place.position);
+        const double moved = Length(track.moving.Velocity()) * FRAME_SECONDS / 3600;
+        track.reachCentre = place.position;
+        track.reachKm = GATE_SIGMAS * std::sqrt(s.ee + s.nn) + moved + 2 * CELL_SPREAD_KM;
+    }
 }
 
 bool Tracker::Ended(const Track& track, int64_t now) const

@@ -29,8 +29,7 @@ constexpr double BIRTH_ODDS = 3;
 // this many times thicker than the lone strikes around it.
 constexpr int MIN_CELL_STRIKES = 15;
 constexpr double CONFIRM_ODDS = 10;
-// The recent rate is over this long; a quiet cell's rate is not taken below the floor.
-constexpr int64_t RATE_SECONDS = 20 * 60;
+// The recent rate is over the split's while; a quiet cell's rate is not taken below the floor.
 constexpr double MIN_RATE_PER_MINUTE = 0.05;
 // How thick lone strikes fall: the strikes of no told cell over this long, in rings of
 // this width cut into sectors, the ring's density that of its median sector (a cell
@@ -55,6 +54,7 @@ constexpr double MERGE_SIGMAS = 2;
 // A cell's strikes of the last minutes that spread this much wider than
 // their scatter, in two groups this far apart, are two cells.
 constexpr int64_t SPLIT_SECONDS = 20 * 60;
+constexpr int64_t SPLIT_EVERY_SECONDS = 5 * 60;
 constexpr double SPLIT_SPREAD = 3;
 constexpr double SPLIT_SEPARATION = 2.5;
 constexpr int MIN_SPLIT_STRIKES = 6;
@@ -83,7 +83,11 @@ private:
         TrackEstimate moving, settledMoving;     // settled: without the recent strikes
         StandingEstimate standing, settledStanding;
         std::deque<Observed> recent;             // the last SPLIT_SECONDS' strikes
+        int recentCounted = 0;                   // of them, the cell's own
         int64_t nextTrailAt = 0;
+        // Over the open frame no strike farther than this from here falls in its gate.
+        Vec2 reachCentre;
+        double reachKm = 1e9;
     };
 
     void CloseFrame(int64_t end);
@@ -93,6 +97,7 @@ private:
     void Merge(int64_t end);
     void StartCells(int64_t end);
     void EndCells(int64_t end);
+    void Reach(int64_t end);
     Track NewTrack(const std::vector<Observed>& strikes) const;
     void Observe(Track& track, const Observed& strike, double share, bool counted) const;
     static Mat2 RobustScatter(Vec2 offset, Mat2 forecastCov, Mat2 scatter);
