@@ -68,6 +68,11 @@ void FindCells(const std::vector<Strike>& strikes, ReportFigures& f)
         tracker.Add(s);
     }
     tracker.AdvanceTo(f.now);
+    DescribeCells(tracker, f);
+}
+
+void DescribeCells(const Tracker& tracker, ReportFigures& f)
+{
     const int64_t recent = std::max(f.from, f.now - TRACKING_SECONDS);
     for (const CellView& view : CellsUpTo(tracker, f.now)) {
         if (view.last < f.from) continue;

@@ -18,7 +18,10 @@ CellTrack CellFigures(const CellView& view);
 // Every cell told by now, ended ones as they were at their end, by id.
 std::vector<CellView> CellsUpTo(const Tracker& tracker, int64_t now);
 
-// strikes: all the logs' strikes by time (the cells' numbers come from
-// the whole stream); from..now is the span. Fills the figures' cells and,
-// for a span over a day long, its days.
+// The cells of the figures' span, from a tracker fed the strikes up to the
+// figures' now (and advanced there): the figures' cells and, for a span over a
+// day long, its days.
+void DescribeCells(const Tracker& tracker, ReportFigures& figures);
+// The same from all the logs' strikes by time (the cells' numbers come from
+// the whole stream).
 void FindCells(const std::vector<Strike>& strikes, ReportFigures& figures);
