@@ -1,11 +1,18 @@
 // The tracker over the seeded storms of the tests' table, on seeds given
 // on the command line: the share of storm runs meeting every bound, the
-// true values within two reported sigmas, and what each miss was.
+// true values within two reported sigmas, and what each miss was. With
+// --stream, the tracker's own cost over logs: fed once, and fed with a
+// snapshot at every minute (as the warning asks it).
 //   tracking-bench FIRST_SEED COUNT [-v]
+//   tracking-bench --stream LOG_OR_DIR...
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "report/cells.h"
+#include "report/strikes.h"
 #include "report/tracker.h"
 #include "seeded_storms.h"
 
@@ -22,10 +29,49 @@ std::vector<CellView> Track(const SeededStorm& seeded)
     return cells;
 }
 
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int Stream(const std::vector<std::string>& inputs)
+{
+    LoadedLogs logs;
+    std::string error;
+    if (!LoadLogs(inputs, logs, error)) {
+        std::fprintf(stderr, "tracking-bench: %s\n", error.c_str());
+        return 2;
+    }
+    auto start = std::chrono::steady_clock::now();
+    Tracker once;
+    for (const Strike& s : logs.strikes) once.Add(s);
+    const int64_t now = logs.strikes.back().time;
+    once.AdvanceTo(now);
+    const size_t cells = CellsUpTo(once, now).size();
+    const double fed = Seconds(start);
+
+    start = std::chrono::steady_clock::now();
+    Tracker minutes;
+    size_t next = 0, told = 0, snapshots = 0;
+    for (int64_t t = logs.strikes.front().time / 60 * 60 + 60; next < logs.strikes.size(); t += 60) {
+        while (next < logs.strikes.size() && logs.strikes[next].time <= t) minutes.Add(logs.strikes[next++]);
+        minutes.AdvanceTo(t);
+        told += minutes.Snapshot(t).size();
+        ++snapshots;
+    }
+    const double everyMinute = Seconds(start);
+    std::printf("%zu strikes: tracked in %.3f s (%zu cells); with a snapshot at each of %zu minutes %.3f s "
+                "(%.1f cells a snapshot)\n",
+                logs.strikes.size(), fed, cells, snapshots, everyMinute,
+                static_cast<double>(told) / static_cast<double>(snapshots));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::strcmp(argv[1], "--stream") == 0) return Stream({argv + 2, argv + argc});
     if (argc < 3) {
         std::fprintf(stderr, "usage: tracking-bench FIRST_SEED COUNT [-v]\n");
         return 2;

@@ -123,9 +123,14 @@ void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d)
 
 } // namespace
 
+int64_t DayStart(int64_t t)
+{
+    return (t >= 0 ? t : t - 86399) / 86400 * 86400;
+}
+
 LogClock LogClockOf(int64_t t)
 {
-    const int64_t days = (t >= 0 ? t : t - 86399) / 86400;
+    const int64_t days = DayStart(t) / 86400;
     const int64_t second = t - days * 86400;
     LogClock clock{};
     CivilFromDays(days, clock.year, clock.month, clock.day);

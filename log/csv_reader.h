@@ -28,6 +28,8 @@ struct LogClock {
     unsigned month, day, hours, minutes, seconds;
 };
 LogClock LogClockOf(int64_t seconds);
+// The midnight of that time's day.
+int64_t DayStart(int64_t seconds);
 
 // Every line of one log, in file order; both line ends are read. On any
 // other line error names the file and the line, and false is returned.

@@ -59,8 +59,11 @@ CellView DescribeCell(const CellHistory& h, const TrackEstimate& movingEstimate,
                       int64_t now, bool ended)
 {
     const int64_t at = ended ? std::min(now, h.last) : now;
-    const TrackEstimate e = Forecast(movingEstimate, at);
-    const StandingEstimate s = Forecast(standingEstimate, at);
+    TrackEstimate e = Forecast(movingEstimate, at);
+    StandingEstimate s = Forecast(standingEstimate, at);
+    for (auto& row : e.p)
+        for (double& v : row) v *= SIGMA_WIDENING * SIGMA_WIDENING;
+    s.cov = (SIGMA_WIDENING * SIGMA_WIDENING) * s.cov;
     CellView c{};
     c.id = h.id;
     c.strikes = h.strikes;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "report/cell_view.h"
 #include "report/strikes.h"
 #include "report/warning.h"
 
@@ -21,21 +22,44 @@ struct TimeBin {
     float nearestKm; // of its discharges; negative when it has none
 };
 
-enum class Trend { Approaching, Passing, Receding, Stationary };
+// A place of a cell as said and drawn: bearing and distance, and its
+// uncertainty as the ellipse of one sigma.
+struct CellPlace {
+    int64_t at;
+    double bearingDeg, distanceKm;
+    double sigmaMajorKm, sigmaMinorKm, majorBearingDeg;
+};
 
 struct CellTrack {
-    int number;          // 1, 2, ... in the order of first strike
+    int number;          // the stream's id: the same in every report that shows the cell
     int strikes;
     int64_t first, last; // times of its first and last strike
-    // Where the fitted track puts it at its last strike.
-    double bearingDeg, distanceKm;
+    // Where the track puts it at positionAt (now, or its end once ended).
+    int64_t positionAt;
+    double bearingDeg, distanceKm, distanceSigmaKm;
     double eastKm, northKm;
-    double speedKmh;
-    double headingDeg;   // where it moves toward, clockwise from north
+    double speedKmh, speedSigmaKmh;
+    double headingDeg, headingSigmaDeg; // where it moves toward, clockwise from north
     double eastKmh, northKmh;
-    double closestKm;    // nearest to the station from its first strike on
+    double closestKm, closestSigmaKm;   // nearest to the station from its first strike on
     int64_t closestAt;
+    double closestSigmaSeconds;
+    double ratePerMinute;
+    bool ended;
     Trend trend;
+    std::vector<CellPlace> trail; // oldest first, ending at positionAt
+    CellPlace nearForecast, farForecast; // 15 and 30 minutes on
+};
+
+// The cells of one day of a long span, each by its closest approach.
+struct DayCells {
+    int64_t day; // its midnight
+    struct Brief {
+        int number;
+        double closestKm;
+        int64_t closestAt;
+    };
+    std::vector<Brief> cells;
 };
 
 struct ReportFigures {
@@ -47,7 +71,8 @@ struct ReportFigures {
     bool hasClosest = false;
     Strike closest{};
     std::vector<TimeBin> bins;
-    std::vector<CellTrack> cells;
+    std::vector<CellTrack> cells; // of the span's last hours
+    std::vector<DayCells> days;   // of a span over a day long, every day with a cell
     std::vector<Strike> strikes; // of the span, noise included, by time
     WarningFigures warning;
 };

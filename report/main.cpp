@@ -1,7 +1,6 @@
 // corvane-report: Corvane's logs as a storm report. main only wires the
 // stages (read, figures, render, write) and turns failures into a message
 // and an exit code.
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -57,20 +56,19 @@ bool Build(const ReportOptions& options, int64_t clock, Built& built, std::strin
     const double read = SecondsSince(start);
 
     ReportFigures figures = Summarise(std::move(strikes), from, to);
-    figures.cells = FindCells(figures.strikes, figures.now);
-    const double grouped = SecondsSince(start) - read;
-    // The history runs on past the newest strike to now, where the state is.
-    const int64_t now = ReportNow(options, logs.strikes, clock);
-    figures.warning = LiveWarning(logs.strikes, now, from, std::max(to, now), WarningSettingsOf(options));
+    // The warning's history runs on past the newest strike to now, where the state is.
+    TrackAndWarn(logs.strikes, ReportNow(options, logs.strikes, clock), WarningSettingsOf(options), figures);
     built.warning = figures.warning;
-    const double warned = SecondsSince(start) - read - grouped;
+    const double grouped = SecondsSince(start) - read;
 
     built.files = logs.files;
-    built.text = options.json ? ReportJson(figures, logs.files)
-                              : ReportHtml(figures, Units{options.miles}, logs.files, options.watchSeconds);
+    const Units units{options.miles && !options.json};
+    const RadarFigures radar = RadarOf(figures, units);
+    built.text = options.json ? ReportJson(figures, radar, logs.files)
+                              : ReportHtml(figures, radar, units, logs.files, options.watchSeconds);
     if (options.timings)
-        std::fprintf(stderr, "corvane-report: %zu strikes; read %.3f s, grouped %.3f s, warning %.3f s, rendered %.3f s\n",
-                     logs.strikes.size(), read, grouped, warned, SecondsSince(start) - read - grouped - warned);
+        std::fprintf(stderr, "corvane-report: %zu strikes; read %.3f s, grouped and warned %.3f s, rendered %.3f s\n",
+                     logs.strikes.size(), read, grouped, SecondsSince(start) - read - grouped);
     return true;
 }
 

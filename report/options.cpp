@@ -103,8 +103,7 @@ bool ParseTime(const std::string& text, GivenTime& time)
 int64_t Resolve(const GivenTime& time, int64_t newest)
 {
     if (time.hasDate) return time.seconds;
-    const int64_t day = (newest >= 0 ? newest : newest - 86399) / 86400 * 86400;
-    return day + time.seconds;
+    return DayStart(newest) + time.seconds;
 }
 
 } // namespace

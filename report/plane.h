@@ -19,7 +19,7 @@ inline Vec2 operator+(Vec2 a, Vec2 b) { return {a.east + b.east, a.north + b.nor
 inline Vec2 operator-(Vec2 a, Vec2 b) { return {a.east - b.east, a.north - b.north}; }
 inline Vec2 operator*(double k, Vec2 a) { return {k * a.east, k * a.north}; }
 inline double Dot(Vec2 a, Vec2 b) { return a.east * b.east + a.north * b.north; }
-inline double Length(Vec2 a) { return std::hypot(a.east, a.north); }
+inline double Length(Vec2 a) { return std::sqrt(a.east * a.east + a.north * a.north); }
 
 inline Mat2 operator+(Mat2 a, Mat2 b) { return {a.ee + b.ee, a.en + b.en, a.nn + b.nn}; }
 inline Mat2 operator*(double k, Mat2 a) { return {k * a.ee, k * a.en, k * a.nn}; }

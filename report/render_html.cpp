@@ -38,10 +38,10 @@ std::string Swatch(const char* colour)
     return std::string("<span class=\"swatch\" style=\"background:") + colour + "\"></span>";
 }
 
-std::string AgeLegend(const ReportFigures& f)
+std::string AgeLegend(const RadarFigures& radar)
 {
     std::string html = "<p class=\"legend\">Age: ";
-    const double span = static_cast<double>(std::max<int64_t>(1, f.now - f.from));
+    const double span = static_cast<double>(radar.ageSpan);
     // Minutes for a storm, hours for a day or two, days beyond.
     const double unit = span <= 3 * 3600 ? 60 : span <= 3 * 86400 ? 3600 : 86400;
     const char* unitName = unit == 60 ? "min" : unit == 3600 ? "h" : "d";
@@ -95,6 +95,22 @@ std::string TypeTable(const ReportFigures& f, const Units& units)
     return html + "</td></tr></table>";
 }
 
+// Over days, each day's cells by how close they came.
+std::string DayTable(const ReportFigures& f, const Units& units)
+{
+    if (f.days.empty()) return "";
+    std::string html = "<h2>Storm cells by day</h2><table><tr><th>day</th><th>cells</th><th>closest</th></tr>";
+    for (const DayCells& day : f.days) {
+        std::string closest;
+        for (const DayCells::Brief& cell : day.cells)
+            closest += (closest.empty() ? "" : ", ") + std::string("cell ") + std::to_string(cell.number) + " " +
+                       DistanceText(cell.closestKm, units) + " at " + ClockText(cell.closestAt);
+        html += "<tr><td>" + DateTimeText(day.day).substr(0, 10) + "</td><td>" +
+                CountText(static_cast<int64_t>(day.cells.size())) + "</td><td>" + closest + "</td></tr>";
+    }
+    return html + "</table>";
+}
+
 std::string CellTable(const ReportFigures& f, const Units& units)
 {
     if (f.cells.empty()) return "<p>No storm cell in the last hours of the span.</p>";
@@ -124,8 +140,8 @@ std::string EscapeHtml(const std::string& text)
     return out;
 }
 
-std::string ReportHtml(const ReportFigures& f, const Units& units, const std::vector<std::string>& files,
-                       double refreshSeconds)
+std::string ReportHtml(const ReportFigures& f, const RadarFigures& radarFigures, const Units& units,
+                       const std::vector<std::string>& files, double refreshSeconds)
 {
     std::string html = "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\"><head>"
                        "<meta charset=\"utf-8\"/>";
@@ -141,14 +157,15 @@ std::string ReportHtml(const ReportFigures& f, const Units& units, const std::ve
                 EscapeHtml(files.back());
     else
         for (size_t i = 0; i < files.size(); ++i) html += (i > 0 ? ", " : "") + EscapeHtml(files[i]);
-    const Radar radar = DrawRadar(f, units);
-    html += ".</p>\n<div class=\"grid\"><div><h2>Radar</h2>" + radar.svg + AgeLegend(f) + RadarNote(radar, units) +
+    const Radar radar = DrawRadar(f, radarFigures, units);
+    html += ".</p>\n<div class=\"grid\"><div><h2>Radar</h2>" + radar.svg + AgeLegend(radarFigures) +
+            RadarNote(radar, units) +
             "</div>\n<div><h2>Strikes per minute, every " +
             std::to_string(f.binSeconds / 60) + " minutes</h2>" + RateSvg(f) + "<p class=\"legend\">";
     for (int type = 0; type < DISCHARGE_TYPES; ++type)
         html += std::string("<span>") + Swatch(TYPE_COLOURS[type]) + TypeLabel(static_cast<StrikeType>(type)) +
                 "</span>";
     html += "</p><h2>Nearest strike</h2>" + NearestSvg(f, units) + "<h2>Counts</h2>" + TypeTable(f, units) +
-            "<h2>Storm cells</h2>" + CellTable(f, units) + "</div></div>\n</body></html>\n";
+            "<h2>Storm cells</h2>" + CellTable(f, units) + DayTable(f, units) + "</div></div>\n</body></html>\n";
     return html;
 }

@@ -40,16 +40,55 @@ std::string Counts(const TypeCounts& counts)
     return json + "\"noise\":" + std::to_string(counts.noise) + ",\"discharges\":" + std::to_string(counts.Discharges());
 }
 
+std::string Place(const CellPlace& p)
+{
+    return "{\"at\":" + Quoted(IsoTimeText(p.at)) + ",\"bearing_deg\":" + Number(p.bearingDeg) +
+           ",\"distance_km\":" + Number(p.distanceKm) + ",\"sigma_major_km\":" + Number(p.sigmaMajorKm) +
+           ",\"sigma_minor_km\":" + Number(p.sigmaMinorKm) + ",\"major_bearing_deg\":" + Number(p.majorBearingDeg) +
+           "}";
+}
+
 std::string Cell(const CellTrack& c)
 {
     const bool moving = c.trend != Trend::Stationary;
+    std::string trail;
+    for (const CellPlace& p : c.trail) trail += (trail.empty() ? "" : ",") + Place(p);
     return "{\"number\":" + std::to_string(c.number) + ",\"strikes\":" + std::to_string(c.strikes) +
            ",\"first\":" + Quoted(IsoTimeText(c.first)) + ",\"last\":" + Quoted(IsoTimeText(c.last)) +
            ",\"bearing_deg\":" + Number(c.bearingDeg) + ",\"distance_km\":" + Number(c.distanceKm) +
-           ",\"speed_kmh\":" + Number(c.speedKmh) + ",\"heading_deg\":" + (moving ? Number(c.headingDeg) : "null") +
-           ",\"closest_km\":" + Number(c.closestKm) +
-           ",\"closest_at\":" + (moving ? Quoted(IsoTimeText(c.closestAt)) : "null") + ",\"trend\":" +
-           Quoted(TrendName(c.trend)) + "}";
+           ",\"position_at\":" + Quoted(IsoTimeText(c.positionAt)) +
+           ",\"distance_sigma_km\":" + Number(c.distanceSigmaKm) +
+           ",\"speed_kmh\":" + Number(c.speedKmh) + ",\"speed_sigma_kmh\":" + Number(c.speedSigmaKmh) +
+           ",\"heading_deg\":" + (moving ? Number(c.headingDeg) : "null") +
+           ",\"heading_sigma_deg\":" + (moving ? Number(c.headingSigmaDeg) : "null") +
+           ",\"closest_km\":" + Number(c.closestKm) + ",\"closest_sigma_km\":" + Number(c.closestSigmaKm) +
+           ",\"closest_at\":" + (moving ? Quoted(IsoTimeText(c.closestAt)) : "null") +
+           ",\"closest_at_sigma_min\":" + (moving ? Number(c.closestSigmaSeconds / 60) : "null") +
+           ",\"trend\":" + Quoted(TrendName(c.trend)) + ",\"rate_per_minute\":" + Number(c.ratePerMinute) +
+           ",\"ended\":" + (c.ended ? "true" : "false") + ",\"trail\":[" + trail + "]" +
+           ",\"forecast_15_min\":" + Place(c.nearForecast) + ",\"forecast_30_min\":" + Place(c.farForecast) + "}";
+}
+
+std::string Radar(const RadarFigures& r)
+{
+    return "{\"range_km\":" + Number(r.range) + ",\"marked\":" + std::to_string(r.marked.size()) +
+           ",\"shaded\":" + std::to_string(r.shaded.size()) + ",\"beyond\":" + std::to_string(r.beyond) +
+           ",\"age_class_minutes\":" + Number(static_cast<double>(r.ageSpan) / AGE_CLASSES / 60) + "}";
+}
+
+std::string Days(const ReportFigures& f)
+{
+    std::string json;
+    for (const DayCells& day : f.days) {
+        std::string cells;
+        for (const DayCells::Brief& c : day.cells)
+            cells += std::string(cells.empty() ? "" : ",") + "{\"number\":" + std::to_string(c.number) +
+                     ",\"closest_km\":" + Number(c.closestKm) + ",\"closest_at\":" + Quoted(IsoTimeText(c.closestAt)) +
+                     "}";
+        json += std::string(json.empty() ? "" : ",") + "{\"day\":" + Quoted(IsoTimeText(day.day).substr(0, 10)) +
+                ",\"cells\":[" + cells + "]}";
+    }
+    return json;
 }
 
 std::string Reason(const ThreatReason& r, const WarningSettings& settings)
@@ -87,7 +126,7 @@ std::string WarningJson(const WarningFigures& w)
 
 } // namespace
 
-std::string ReportJson(const ReportFigures& f, const std::vector<std::string>& files)
+std::string ReportJson(const ReportFigures& f, const RadarFigures& radar, const std::vector<std::string>& files)
 {
     std::string json = "{\"from\":" + Quoted(IsoTimeText(f.from)) + ",\"to\":" + Quoted(IsoTimeText(f.to)) +
                        ",\"now\":" + Quoted(IsoTimeText(f.now)) + ",\"files\":[";
@@ -115,7 +154,7 @@ std::string ReportJson(const ReportFigures& f, const std::vector<std::string>& f
         if (i > 0) json += ',';
         json += Cell(f.cells[i]);
     }
-    json += "]";
+    json += "],\"days\":[" + Days(f) + "],\"radar\":" + Radar(radar);
     if (f.warning.shown) json += ",\"warning\":" + WarningJson(f.warning);
     return json + "}\n";
 }

@@ -5,5 +5,11 @@
 #include <vector>
 
 #include "report/figures.h"
+#include "report/radar_figures.h"
 
-std::string ReportJson(const ReportFigures& figures, const std::vector<std::string>& files);
+// radar: in km.
+std::string ReportJson(const ReportFigures& figures, const RadarFigures& radar, const std::vector<std::string>& files);
+inline std::string ReportJson(const ReportFigures& figures, const std::vector<std::string>& files)
+{
+    return ReportJson(figures, RadarOf(figures, Units{}), files);
+}

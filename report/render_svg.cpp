@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 #include <vector>
 
+#include "report/plane.h"
 #include "report/warning_text.h"
 
 const char* const AGE_COLOURS[AGE_CLASSES] = {"#ffffff", "#ffe14d", "#ff9a1f", "#f0433a", "#c23bb0", "#6a5cff"};
@@ -13,7 +16,6 @@ const char* const TYPE_COLOURS[DISCHARGE_TYPES] = {"#e63946", "#f4a261", "#2a9d8
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 constexpr const char* TEXT_COLOUR = "#d0d8e2";
 constexpr const char* BACKGROUND = "#0e1a27";
 
@@ -35,8 +37,8 @@ struct Pixel {
 
 Pixel RadarPixel(double bearingDeg, double distance, double range)
 {
-    const double r = distance / range * RADAR_RADIUS, b = bearingDeg * PI / 180;
-    return {RADAR_CENTRE + r * std::sin(b), RADAR_CENTRE - r * std::cos(b)};
+    const Vec2 p = PlaneOf(bearingDeg, distance / range * RADAR_RADIUS);
+    return {RADAR_CENTRE + p.east, RADAR_CENTRE - p.north};
 }
 
 constexpr double MARK_STROKE_WIDTH = 1.6;
@@ -131,25 +133,100 @@ void AddDensity(std::string& svg, const std::vector<const Strike*>& strikes, dou
     svg += "</g>";
 }
 
+struct Box {
+    double left, top, right, bottom;
+    bool Overlaps(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+};
+
+// The ring labels' boxes, which no cell label may cover.
+std::vector<Box> RingLabelBoxes()
+{
+    std::vector<Box> boxes;
+    for (int ring = 1; ring <= 4; ++ring) {
+        const double y = RADAR_CENTRE - RADAR_RADIUS * ring / 4.0 + 14;
+        boxes.push_back({RADAR_CENTRE + 2.0, y - 12, RADAR_CENTRE + 62.0, y + 3});
+    }
+    return boxes;
+}
+
+// The first of a few places around p where the label covers none drawn before.
+Pixel LabelPlace(Pixel p, double width, std::vector<Box>& taken)
+{
+    const double height = 14;
+    const Pixel offsets[] = {{10, -10}, {10, 18}, {-10 - width, -10}, {-10 - width, 18},
+                             {-width / 2, -16}, {-width / 2, 28}, {14, 4}, {-14 - width, 4}};
+    for (const Pixel& o : offsets) {
+        const Box box = {p.x + o.x, p.y + o.y - height + 2, p.x + o.x + width, p.y + o.y + 3};
+        bool free = box.left >= 0 && box.right <= RADAR_SIZE && box.top >= 0 && box.bottom <= RADAR_SIZE;
+        for (const Box& t : taken) free = free && !box.Overlaps(t);
+        if (!free) continue;
+        taken.push_back(box);
+        return {box.left, p.y + o.y};
+    }
+    taken.push_back({p.x + 10, p.y - 22, p.x + 10 + width, p.y - 7});
+    return {p.x + 10, p.y - 10};
+}
+
+// An uncertainty ellipse of one sigma, in the radar's pixels.
+void AddEllipse(std::string& svg, const CellPlace& place, double range, const Units& units)
+{
+    const Pixel c = RadarPixel(place.bearingDeg, units.Distance(place.distanceKm), range);
+    const double scale = RADAR_RADIUS / range;
+    const double rx = std::max(2.0, units.Distance(place.sigmaMajorKm) * scale);
+    const double ry = std::max(2.0, units.Distance(place.sigmaMinorKm) * scale);
+    // The major axis at its compass bearing, turned from the picture's x axis.
+    Add(svg, "<ellipse cx=\"%.1f\" cy=\"%.1f\" rx=\"%.1f\" ry=\"%.1f\" transform=\"rotate(%.1f %.1f %.1f)\"/>", c.x,
+        c.y, rx, ry, place.majorBearingDeg - 90, c.x, c.y);
+}
+
 void AddCells(std::string& svg, const ReportFigures& f, double range, const Units& units)
 {
-    svg += "<g stroke=\"#ffffff\" stroke-width=\"2\" fill=\"#ffffff\" font-size=\"13\" font-weight=\"bold\">";
+    // Tracks first, in a colour of their own with a dark edge, so that the newest marks do not hide them.
+    Add(svg, "<g fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">");
+    for (const CellTrack& cell : f.cells) {
+        std::string trail;
+        for (const CellPlace& place : cell.trail) {
+            const Pixel p = RadarPixel(place.bearingDeg, units.Distance(place.distanceKm), range);
+            Add(trail, "%s%.1f %.1f", trail.empty() ? "M" : "L", p.x, p.y);
+        }
+        if (cell.trail.size() > 1)
+            Add(svg, "<path d=\"%s\" stroke=\"%s\" stroke-width=\"5\" stroke-opacity=\"0.8\"/>"
+                     "<path d=\"%s\" stroke=\"%s\" stroke-width=\"2\" stroke-dasharray=\"4 3\"/>",
+                trail.c_str(), BACKGROUND, trail.c_str(), TRACK_COLOUR);
+    }
+    for (const CellTrack& cell : f.cells) {
+        if (cell.trend == Trend::Stationary || cell.ended) continue;
+        Add(svg, "<g fill=\"%s\" fill-opacity=\"0.15\" stroke=\"%s\" stroke-width=\"1.5\" stroke-dasharray=\"5 3\">",
+            TRACK_COLOUR, TRACK_COLOUR);
+        AddEllipse(svg, cell.farForecast, range, units);
+        svg += "</g>";
+        const Pixel p = RadarPixel(cell.bearingDeg, units.Distance(cell.distanceKm), range);
+        const Pixel tip = RadarPixel(cell.farForecast.bearingDeg, units.Distance(cell.farForecast.distanceKm), range);
+        double ux = tip.x - p.x, uy = tip.y - p.y;
+        const double length = std::hypot(ux, uy);
+        if (length < 1) continue;
+        ux /= length, uy /= length;
+        for (const auto& [colour, width] : {std::pair{BACKGROUND, 6.0}, std::pair{TRACK_COLOUR, 2.5}})
+            Add(svg, "<path d=\"M%.1f %.1fL%.1f %.1f\" stroke=\"%s\" stroke-width=\"%.1f\"/>", p.x, p.y, tip.x, tip.y,
+                colour, width);
+        Add(svg, "<path d=\"M%.1f %.1fL%.1f %.1fL%.1f %.1fz\" fill=\"%s\" stroke=\"%s\"/>", tip.x + ux * 4,
+            tip.y + uy * 4, tip.x - ux * 7 - uy * 5, tip.y - uy * 7 + ux * 5, tip.x - ux * 7 + uy * 5,
+            tip.y - uy * 7 - ux * 5, TRACK_COLOUR, BACKGROUND);
+    }
+    svg += "</g>";
+    std::vector<Box> taken = RingLabelBoxes();
+    Add(svg, "<g font-size=\"13\" font-weight=\"bold\">");
     for (const CellTrack& cell : f.cells) {
         const Pixel p = RadarPixel(cell.bearingDeg, units.Distance(cell.distanceKm), range);
-        if (cell.trend == Trend::Stationary) {
-            Add(svg, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"9\" fill=\"none\" stroke-dasharray=\"3 3\"/>", p.x, p.y);
-        } else {
-            // Where the cell will be in half an hour, at least long enough to see.
-            const double half = units.Distance(cell.speedKmh) / 2 / range * RADAR_RADIUS;
-            const double length = std::max(half, 14.0), h = cell.headingDeg * PI / 180;
-            const double ux = std::sin(h), uy = -std::cos(h);
-            const Pixel tip = {p.x + ux * length, p.y + uy * length};
-            Add(svg, "<path d=\"M%.1f %.1fL%.1f %.1f\"/>", p.x, p.y, tip.x, tip.y);
-            Add(svg, "<path d=\"M%.1f %.1fL%.1f %.1fL%.1f %.1fz\" stroke=\"none\"/>", tip.x + ux * 4, tip.y + uy * 4,
-                tip.x - ux * 6 - uy * 5, tip.y - uy * 6 + ux * 5, tip.x - ux * 6 + uy * 5, tip.y - uy * 6 - ux * 5);
-        }
-        Add(svg, "<text x=\"%.1f\" y=\"%.1f\" stroke=\"%s\" stroke-width=\"3\" paint-order=\"stroke\">Cell %d</text>",
-            p.x + 10, p.y - 10, BACKGROUND, cell.number);
+        Add(svg, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"5\" fill=\"%s\" stroke=\"%s\" stroke-width=\"2\"%s/>", p.x, p.y,
+            cell.ended ? BACKGROUND : TRACK_COLOUR, cell.ended ? TRACK_COLOUR : BACKGROUND,
+            cell.trend == Trend::Stationary ? " stroke-dasharray=\"3 2\"" : "");
+        char label[32];
+        std::snprintf(label, sizeof label, "Cell %d", cell.number);
+        const double width = 8.5 * static_cast<double>(std::strlen(label));
+        const Pixel at = LabelPlace(p, width, taken);
+        Add(svg, "<text x=\"%.1f\" y=\"%.1f\" fill=\"%s\" stroke=\"%s\" stroke-width=\"3\" paint-order=\"stroke\">%s</text>",
+            at.x, at.y, TRACK_COLOUR, BACKGROUND, label);
     }
     svg += "</g>";
 }
@@ -233,61 +310,26 @@ std::string Open(int width, int height, const char* label)
 
 } // namespace
 
-double RadarRange(const ReportFigures& f, const Units& units)
+Radar DrawRadar(const ReportFigures& f, const RadarFigures& radar, const Units& units)
 {
-    // Most of the strikes and every cell, not the farthest stray strike.
-    std::vector<float> distances;
-    for (const Strike& s : f.strikes)
-        if (s.type != StrikeType::Noise) distances.push_back(s.distanceKm);
-    double farthest = 0;
-    if (!distances.empty()) {
-        const size_t n = distances.size(), at = n - 1 - n * (100 - RANGE_SHARE_PERCENT) / 100;
-        std::nth_element(distances.begin(), distances.begin() + static_cast<long>(at), distances.end());
-        farthest = distances[at];
-    }
-    for (const CellTrack& cell : f.cells) farthest = std::max(farthest, cell.distanceKm);
-    farthest = units.Distance(farthest);
-    for (double range : {20.0, 40.0, 60.0, 100.0, 200.0, 300.0, 400.0, 600.0})
-        if (farthest <= range) return range;
-    return 1000;
-}
-
-int AgeClass(const ReportFigures& f, int64_t t)
-{
-    const double span = static_cast<double>(std::max<int64_t>(1, f.now - f.from));
-    const int age = static_cast<int>(static_cast<double>(f.now - t) / span * AGE_CLASSES);
-    return std::clamp(age, 0, AGE_CLASSES - 1);
-}
-
-Radar DrawRadar(const ReportFigures& f, const Units& units)
-{
-    const double range = RadarRange(f, units);
+    const double range = radar.range;
     std::string svg = Open(RADAR_SIZE, RADAR_SIZE, "Radar of the strikes by bearing and distance");
     AddRings(svg, range, units);
     AddWarningRings(svg, f, range, units);
-
-    std::vector<const Strike*> placed;
-    int64_t beyond = 0;
-    for (const Strike& s : f.strikes) {
-        if (s.type == StrikeType::Noise) continue;
-        if (units.Distance(s.distanceKm) <= range)
-            placed.push_back(&s);
-        else
-            ++beyond;
-    }
-    const size_t marked = std::min(placed.size(), MAX_MARKS);
-    const std::vector<const Strike*> older(placed.begin(), placed.end() - static_cast<long>(marked));
+    std::vector<const Strike*> older;
+    for (size_t i : radar.shaded) older.push_back(&f.strikes[i]);
     AddDensity(svg, older, range, units);
 
     Add(svg, "<g fill=\"none\" stroke-width=\"%g\">", MARK_STROKE_WIDTH);
-    for (size_t i = placed.size() - marked; i < placed.size(); ++i) {
-        const Strike& s = *placed[i];
+    for (size_t k = 0; k < radar.marked.size(); ++k) {
+        const Strike& s = f.strikes[radar.marked[k]];
         AddMark(svg, s.type, RadarPixel(s.bearingDeg, units.Distance(s.distanceKm), range),
-                AGE_COLOURS[AgeClass(f, s.time)]);
+                AGE_COLOURS[radar.markAge[k]]);
     }
     svg += "</g>";
     AddCells(svg, f, range, units);
-    return {svg + "</svg>", range, static_cast<int64_t>(marked), static_cast<int64_t>(older.size()), beyond};
+    return {svg + "</svg>", range, static_cast<int64_t>(radar.marked.size()), static_cast<int64_t>(radar.shaded.size()),
+            radar.beyond};
 }
 
 std::string MarkIcon(StrikeType type)

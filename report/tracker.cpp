@@ -50,10 +50,7 @@ void Tracker::Add(const Strike& strike)
     AdvanceTo(strike.time - 1);
     if (frameEnd_ == INT64_MIN || strike.time > frameEnd_) frameEnd_ = FrameEndOf(strike.time);
     const Vec2 at = PlaneOf(strike.bearingDeg, strike.distanceKm);
-    const Observed observed = {strike.time, at, StrikeScatter(at)};
-    clutter_.push_back(observed);
-    ++clutterCounts_[RingOf(at)][SectorOf(at)];
-    Claim(observed);
+    Claim({strike.time, at, StrikeScatter(at)});
 }
 
 void Tracker::AdvanceTo(int64_t t)
@@ -69,11 +66,10 @@ void Tracker::AdvanceTo(int64_t t)
     }
 }
 
-double Tracker::Rate(const Track& track, int64_t now) const
+// The cell's strikes of the split's while, up to now (counted to the last frame's end at the earliest).
+double Tracker::Rate(const Track& track, int64_t) const
 {
-    int recent = 0;
-    for (const Observed& o : track.recent) recent += o.time > now - RATE_SECONDS ? 1 : 0;
-    return static_cast<double>(recent) * 60 / RATE_SECONDS;
+    return static_cast<double>(track.recentCounted) * 60 / SPLIT_SECONDS;
 }
 
 double Tracker::ClutterDensity(Vec2 at) const
@@ -101,32 +97,40 @@ void Tracker::CountClutter(int64_t end)
 
 void Tracker::Claim(const Observed& strike)
 {
-    Track* best = nullptr;
+    // Each cell's density of strikes at this one, against the lone strikes'.
     const double lone = ClutterDensity(strike.position);
-    double bestDensity = lone, secondDensity = 0;
-    for (Track& track : tracks_) {
+    double total = lone, best = 0;
+    size_t bestTrack = 0;
+    std::vector<double> density(tracks_.size(), 0);
+    for (size_t k = 0; k < tracks_.size(); ++k) {
+        const Track& track = tracks_[k];
+        const Vec2 off = strike.position - track.reachCentre;
+        if (Dot(off, off) > track.reachKm * track.reachKm) continue;
         const Place place = ForecastPlace(track.moving, strike.time);
         const Mat2 s = place.cov + StrikeScatter(place.position);
         const double d2 = Sigmas2(strike.position - place.position, s);
         if (d2 > GATE_SIGMAS * GATE_SIGMAS) continue;
         const double rate = std::max(MIN_RATE_PER_MINUTE, Rate(track, strike.time));
-        const double density = rate * std::exp(-d2 / 2) / (2 * PI * std::sqrt(Determinant(s)));
-        if (density > bestDensity) {
-            if (best != nullptr) secondDensity = bestDensity;
-            best = &track, bestDensity = density;
-        } else {
-            secondDensity = std::max(secondDensity, density);
-        }
+        density[k] = rate * std::exp(-d2 / 2) / (2 * PI * std::sqrt(Determinant(s)));
+        total += density[k];
+        if (density[k] > best) best = density[k], bestTrack = k;
     }
-    if (best != nullptr && secondDensity * AMBIGUOUS_ODDS > bestDensity) {
-        ++best->history.strikes;
-        best->history.last = strike.time;
-    } else if (best != nullptr) {
-        Observe(*best, strike);
-        Confirm(*best);
-    } else {
+    // The told cells' strikes aside, the rest show how thick lone strikes fall.
+    if (best <= lone || tracks_[bestTrack].history.id == 0) {
+        clutter_.push_back(strike);
+        ++clutterCounts_[RingOf(strike.position)][SectorOf(strike.position)];
+    }
+    if (best <= lone) {
         Unclaimed(strike);
+        return;
     }
+    // The strike is the likeliest cell's; each cell it may be corrects by that
+    // likelihood, so that where cells come near neither is pulled onto the other.
+    for (size_t k = 0; k < tracks_.size(); ++k) {
+        const double share = density[k] / total;
+        if (k == bestTrack || share >= MIN_SHARE) Observe(tracks_[k], strike, share, k == bestTrack);
+    }
+    Confirm(tracks_[bestTrack]);
 }
 
 void Tracker::Unclaimed(const Observed& strike)
@@ -141,18 +145,20 @@ Mat2 Tracker::RobustScatter(Vec2 offset, Mat2 forecastCov, Mat2 scatter)
     return std::max(1.0, d2 / (ROBUST_SIGMAS * ROBUST_SIGMAS)) * scatter;
 }
 
-void Tracker::Observe(Track& track, const Observed& strike) const
+void Tracker::Observe(Track& track, const Observed& strike, double share, bool counted) const
 {
     const TrackEstimate forecast = Forecast(track.moving, strike.time);
     // The scatter is that of where the cell is, not of where the strike was put.
     const Mat2 scatter = RobustScatter(strike.position - forecast.Position(), forecast.PositionCov(),
                                        StrikeScatter(forecast.Position()));
-    track.moving = Correct(forecast, strike.position, scatter);
+    track.moving = Correct(forecast, strike.position, (1 / share) * scatter);
     const StandingEstimate standing = Forecast(track.standing, strike.time);
     const Mat2 standingScatter =
         RobustScatter(strike.position - standing.position, standing.cov, StrikeScatter(standing.position));
-    track.standing = Correct(standing, strike.position, standingScatter);
-    track.recent.push_back({strike.time, strike.position, scatter});
+    track.standing = Correct(standing, strike.position, (1 / share) * standingScatter);
+    track.recent.push_back({strike.time, strike.position, (1 / share) * scatter, counted});
+    if (!counted) return;
+    ++track.recentCounted;
     ++track.history.strikes;
     track.history.last = strike.time;
 }
@@ -160,6 +166,8 @@ void Tracker::Observe(Track& track, const Observed& strike) const
 void Tracker::Confirm(Track& track)
 {
     if (track.history.id != 0 || track.history.strikes < MIN_CELL_STRIKES) return;
+    // Faster than any storm, it is a chase after lone strikes, not a cell.
+    if (Length(track.moving.Velocity()) > MAX_TRACK_KMH) return;
     const Place place = ForecastPlace(track.moving, track.history.last);
     const Mat2 spread = place.cov + StrikeScatter(place.position);
     const double density = Rate(track, track.history.last) / (2 * PI * std::sqrt(Determinant(spread)));
@@ -176,7 +184,7 @@ Tracker::Track Tracker::NewTrack(const std::vector<Observed>& strikes) const
     track.moving = track.settledMoving;
     track.standing = track.settledStanding;
     track.history.first = first.time;
-    for (const Observed& o : strikes) Observe(track, o);
+    for (const Observed& o : strikes) Observe(track, o, 1, true);
     track.nextTrailAt = first.time;
     return track;
 }
@@ -188,6 +196,7 @@ void Tracker::Settle(Track& track, int64_t end)
         track.settledMoving = Correct(Forecast(track.settledMoving, o.time), o.position, o.scatter);
         const StandingEstimate s = Forecast(track.settledStanding, o.time);
         track.settledStanding = Correct(s, o.position, StrikeScatter(s.position));
+        track.recentCounted -= o.counted ? 1 : 0;
         track.recent.pop_front();
     }
 }
@@ -203,12 +212,13 @@ void Tracker::CloseFrame(int64_t end)
             track.nextTrailAt = end + TRAIL_SECONDS;
         }
     }
-    Split(end);
+    if ((end + 1) % SPLIT_EVERY_SECONDS == 0) Split(end);
     Merge(end);
     StartCells(end);
     EndCells(end);
     while (!unclaimed_.empty() && unclaimed_.front().time <= end - BIRTH_SECONDS) unclaimed_.pop_front();
     CountClutter(end);
+    Reach(end);
     unclaimedNew_ = 0;
 }
 
@@ -259,12 +269,13 @@ void Tracker::Split(int64_t end)
         const bool oneStays = offTrack(one) <= offTrack(other);
         const std::vector<Observed>& stays = oneStays ? one : other;
         const std::vector<Observed>& leaves = oneStays ? other : one;
-        const int strikesBefore = track.history.strikes - static_cast<int>(n);
+        const int strikesBefore = track.history.strikes - track.recentCounted;
         track.moving = track.settledMoving;
         track.standing = track.settledStanding;
         track.recent.clear();
+        track.recentCounted = 0;
         track.history.strikes = strikesBefore;
-        for (const Observed& o : stays) Observe(track, o);
+        for (const Observed& o : stays) Observe(track, o, 1, o.counted);
         Track split = NewTrack(leaves);
         split.history.trail = {};
         born.push_back(std::move(split));
@@ -285,18 +296,13 @@ void Tracker::Merge(int64_t end)
             if (Sigmas2(pa.position - pb.position, pa.cov + pb.cov) > MERGE_SIGMAS * MERGE_SIGMAS) continue;
             const Vec2 dv = a.moving.Velocity() - b.moving.Velocity();
             const bool together = Sigmas2(dv, a.moving.VelocityCov() + b.moving.VelocityCov()) <= MERGE_SIGMAS * MERGE_SIGMAS;
-            const double rateA = Rate(a, end), rateB = Rate(b, end);
-            const bool ranIn = Length(pa.position - pb.position) <= MERGE_KM &&
-                               (rateA * MERGE_RATE_ODDS < rateB || rateB * MERGE_RATE_ODDS < rateA);
-            if (!together && !ranIn) continue;
-            // A cell that ran into another ends in it; of two on one track, the elder told one goes on.
-            const bool elderA = a.history.id != 0 && (b.history.id == 0 || a.history.id < b.history.id);
-            const bool keepA = together ? elderA || (b.history.id == 0 && a.history.strikes >= b.history.strikes)
-                                        : rateA > rateB;
+            if (!together) continue;
+            // The bigger goes on; the other ends in it, as its own track was before the two came together.
+            const bool keepA = a.history.strikes >= b.history.strikes;
             Track& stays = keepA ? tracks_[i] : tracks_[j];
             Track& leaves = keepA ? tracks_[j] : tracks_[i];
             if (leaves.history.id != 0)
-                finished_.push_back(DescribeCell(leaves.history, leaves.moving, leaves.standing, end, true));
+                finished_.push_back(DescribeCell(leaves.history, leaves.settledMoving, leaves.settledStanding, end, true));
             stays.history.strikes += leaves.history.strikes;
             stays.history.first = std::min(stays.history.first, leaves.history.first);
             stays.history.last = std::max(stays.history.last, leaves.history.last);
@@ -342,6 +348,20 @@ void Tracker::StartCells(int64_t end)
     for (size_t k = 0; k < n; ++k)
         if (!used[k]) left.push_back(unclaimed_[k]);
     unclaimed_ = std::move(left);
+}
+
+void Tracker::Reach(int64_t end)
+{
+    // The gate is widest at the frame's end; the cell moves on and may be
+    // corrected by a cell's spread or so meanwhile.
+    const int64_t next = end + FRAME_SECONDS;
+    for (Track& track : tracks_) {
+        const Place place = ForecastPlace(track.moving, next);
+        const Mat2 s = place.cov + StrikeScatter(place.position);
+        const double moved = Length(track.moving.Velocity()) * FRAME_SECONDS / 3600;
+        track.reachCentre = place.position;
+        track.reachKm = GATE_SIGMAS * std::sqrt(s.ee + s.nn) + moved + 2 * CELL_SPREAD_KM;
+    }
 }
 
 bool Tracker::Ended(const Track& track, int64_t now) const

@@ -29,18 +29,18 @@ constexpr double BIRTH_ODDS = 3;
 // this many times thicker than the lone strikes around it.
 constexpr int MIN_CELL_STRIKES = 15;
 constexpr double CONFIRM_ODDS = 10;
-// The recent rate is over this long; a quiet cell's rate is not taken below the floor.
-constexpr int64_t RATE_SECONDS = 20 * 60;
+// The recent rate is over the split's while; a quiet cell's rate is not taken below the floor.
 constexpr double MIN_RATE_PER_MINUTE = 0.05;
-// How thick lone strikes fall: all strikes over this long, in rings of this width cut
-// into sectors, the ring's density that of its median sector (the cells are in a few).
+// How thick lone strikes fall: the strikes of no told cell over this long, in rings of
+// this width cut into sectors, the ring's density that of its median sector (a cell
+// not yet told is in a few).
 constexpr int64_t CLUTTER_SECONDS = 30 * 60;
 constexpr double CLUTTER_RING_KM = 25;
 constexpr int CLUTTER_RINGS = 24;
 constexpr int CLUTTER_SECTORS = 8;
-// A strike that another cell explains nearly as well is counted to the likelier but
-// corrects neither: where cells cross, neither is pulled off its track.
-constexpr double AMBIGUOUS_ODDS = 3;
+// A strike corrects each cell that explains it by that cell's share of its
+// likelihood, from this share up; it is counted to the likeliest.
+constexpr double MIN_SHARE = 0.05;
 // A strike farther than this many sigmas off its cell's forecast corrects it as if
 // scattered by as much more: a stray one pulls less (a Huber weight).
 constexpr double ROBUST_SIGMAS = 2;
@@ -49,14 +49,12 @@ constexpr double ROBUST_SIGMAS = 2;
 constexpr int64_t QUIET_END_SECONDS = 25 * 60;
 constexpr double END_SIGMA_KM = 30;
 constexpr int64_t FORGET_SECONDS = 45 * 60;
-// Two cells whose places agree within this are one, when their velocities agree
-// too or one has so many times fewer strikes of late (it ran into the other).
+// Two cells whose places and velocities agree within this are one.
 constexpr double MERGE_SIGMAS = 2;
-constexpr double MERGE_KM = 6;
-constexpr double MERGE_RATE_ODDS = 3;
 // A cell's strikes of the last minutes that spread this much wider than
 // their scatter, in two groups this far apart, are two cells.
 constexpr int64_t SPLIT_SECONDS = 20 * 60;
+constexpr int64_t SPLIT_EVERY_SECONDS = 5 * 60;
 constexpr double SPLIT_SPREAD = 3;
 constexpr double SPLIT_SEPARATION = 2.5;
 constexpr int MIN_SPLIT_STRIKES = 6;
@@ -78,13 +76,18 @@ private:
         int64_t time;
         Vec2 position;
         Mat2 scatter;
+        bool counted = true; // one of the cell's strikes, not a share of another's
     };
     struct Track {
         CellHistory history;
         TrackEstimate moving, settledMoving;     // settled: without the recent strikes
         StandingEstimate standing, settledStanding;
         std::deque<Observed> recent;             // the last SPLIT_SECONDS' strikes
+        int recentCounted = 0;                   // of them, the cell's own
         int64_t nextTrailAt = 0;
+        // Over the open frame no strike farther than this from here falls in its gate.
+        Vec2 reachCentre;
+        double reachKm = 1e9;
     };
 
     void CloseFrame(int64_t end);
@@ -94,8 +97,9 @@ private:
     void Merge(int64_t end);
     void StartCells(int64_t end);
     void EndCells(int64_t end);
+    void Reach(int64_t end);
     Track NewTrack(const std::vector<Observed>& strikes) const;
-    void Observe(Track& track, const Observed& strike) const;
+    void Observe(Track& track, const Observed& strike, double share, bool counted) const;
     static Mat2 RobustScatter(Vec2 offset, Mat2 forecastCov, Mat2 scatter);
     void Confirm(Track& track);
     bool Ended(const Track& track, int64_t now) const;
@@ -108,7 +112,7 @@ private:
     std::vector<Track> tracks_;
     std::deque<Observed> unclaimed_;          // within BIRTH_SECONDS
     size_t unclaimedNew_ = 0;                 // of them, this frame's (the last ones)
-    std::deque<Observed> clutter_;            // every strike within CLUTTER_SECONDS
+    std::deque<Observed> clutter_;            // strikes of no told cell within CLUTTER_SECONDS
     int clutterCounts_[CLUTTER_RINGS][CLUTTER_SECTORS] = {};
     double clutterDensity_[CLUTTER_RINGS] = {}; // as of the last frame
     std::vector<CellView> finished_;

@@ -24,6 +24,9 @@ public:
     const std::vector<WarningPeriod>& Periods() const { return periods_; }
     // The cells as of the last whole minute looked at.
     const std::vector<CellView>& Cells() const { return cells_; }
+    // The tracker under it, advanced to t (its frames are the minute's
+    // whatever it is asked): the report's cells come from the same stream.
+    const Tracker& StreamAt(int64_t t);
     // The state now and the periods that overlap from..to.
     WarningFigures Figures(int64_t from, int64_t to) const;
 

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 constexpr int64_t NOW = 1780660800; // 2026-06-05 12:00:00
 
 struct Rgb {
@@ -69,7 +68,7 @@ ReportFigures Figures(std::vector<Strike> strikes, int64_t from)
 {
     std::sort(strikes.begin(), strikes.end(), [](const Strike& a, const Strike& b) { return a.time < b.time; });
     ReportFigures f = Summarise(strikes, from, strikes.back().time);
-    f.cells = FindCells(f.strikes, f.now);
+    FindCells(f.strikes, f);
     return f;
 }
 
@@ -188,6 +187,108 @@ TEST(Page, IsWellFormedAndEscapesOutsideText)
     EXPECT_EQ(std::system("python3 -c 'import json,sys; d=json.load(open(\"report.json\")); "
                           "assert d[\"files\"][0].startswith(\"logs/<b>\"); assert d[\"counts\"][\"noise\"] == 1'"),
               0);
+}
+
+// The numbers of one attribute of every element of a kind, in document order.
+std::vector<double> Attributes(const std::string& svg, const std::string& element, const std::string& attribute)
+{
+    std::vector<double> values;
+    for (size_t at = svg.find("<" + element + " "); at != std::string::npos; at = svg.find("<" + element + " ", at + 1)) {
+        const size_t end = svg.find('>', at);
+        const size_t a = svg.find(" " + attribute + "=\"", at);
+        if (a == std::string::npos || a > end) continue;
+        values.push_back(std::atof(svg.c_str() + a + attribute.size() + 3));
+    }
+    return values;
+}
+
+TEST(Charts, TheNearestStrikeIsLowerOnTheChartWhenNearer)
+{
+    const ReportFigures f = Figures({At(NOW - 1200, 10, 40, StrikeType::NegativeCG), At(NOW, 10, 10, StrikeType::NegativeCG)},
+                                    NOW - 1200);
+    const std::vector<double> y = Attributes(NearestSvg(f, Units{}), "circle", "cy");
+    ASSERT_EQ(y.size(), 2u);
+    EXPECT_LT(y[0], y[1]) << "40 km high on the chart, 10 km low, as distance up the axis";
+}
+
+TEST(Charts, TheRateBarsOfABinStandOnEachOther)
+{
+    const ReportFigures f = Figures({At(NOW - 100, 10, 40, StrikeType::PositiveCG),
+                                     At(NOW - 50, 10, 40, StrikeType::NegativeIC), At(NOW - 20, 10, 40, StrikeType::NegativeIC)},
+                                    NOW - 600);
+    const std::string svg = RateSvg(f);
+    std::vector<double> y, height;
+    for (size_t at = svg.find("<rect x="); at != std::string::npos; at = svg.find("<rect x=", at + 1)) {
+        y.push_back(std::atof(svg.c_str() + svg.find(" y=\"", at) + 4));
+        height.push_back(std::atof(svg.c_str() + svg.find(" height=\"", at) + 9));
+    }
+    ASSERT_EQ(y.size(), 2u) << "one bar of each type in the newest bin";
+    EXPECT_NEAR(y[1] + height[1], y[0], 0.02) << "the second type's bar stands on the first's";
+    EXPECT_NEAR(height[1], 2 * height[0], 0.05);
+}
+
+TEST(Page, TheLegendShowsEachTypesOwnMark)
+{
+    const ReportFigures f = Figures({At(NOW, 10, 40, StrikeType::NegativeCG)}, NOW - 600);
+    const std::string html = ReportHtml(f, Units{}, {"L.csv"}, 0);
+    for (int type = 0; type < DISCHARGE_TYPES; ++type) {
+        const std::string icon = MarkIcon(static_cast<StrikeType>(type));
+        EXPECT_NE(html.find(icon + " " + TypeLabel(static_cast<StrikeType>(type))), std::string::npos) << type;
+        for (int other = 0; other < type; ++other) EXPECT_NE(icon, MarkIcon(static_cast<StrikeType>(other)));
+    }
+}
+
+// A hand-made cell, its place now apart from its closest approach.
+CellTrack MovingCell(int number, double bearing, double km)
+{
+    CellTrack c{};
+    c.number = number, c.strikes = 40, c.first = NOW - 1800, c.last = NOW, c.positionAt = NOW;
+    c.bearingDeg = bearing, c.distanceKm = km, c.distanceSigmaKm = 2;
+    c.speedKmh = 40, c.speedSigmaKmh = 3, c.headingDeg = 180, c.headingSigmaDeg = 5;
+    c.closestKm = 5, c.closestSigmaKm = 1.5, c.closestAt = NOW + 1200, c.closestSigmaSeconds = 120;
+    c.trend = Trend::Approaching;
+    c.trail = {{NOW - 600, bearing, km + 6, 2, 1, 0}, {NOW, bearing, km, 2, 1, 0}};
+    c.nearForecast = {NOW + 900, bearing, km - 10, 3, 2, 0};
+    c.farForecast = {NOW + 1800, bearing, km - 20, 4, 2, 0};
+    return c;
+}
+
+TEST(Json, ACellsPlaceIsWhereItIsNowItsClosestApartWithTheirSigmas)
+{
+    TempWorkDir dir;
+    ReportFigures f = Figures({At(NOW, 0, 30, StrikeType::NegativeCG)}, NOW - 600);
+    f.cells = {MovingCell(7, 0, 30)};
+    WriteFileBytes("report.json", ReportJson(f, {"L.csv"}));
+    EXPECT_EQ(std::system("python3 -c 'import json; c=json.load(open(\"report.json\"))[\"cells\"][0]; "
+                          "assert c[\"number\"] == 7 and c[\"distance_km\"] == 30 and c[\"closest_km\"] == 5, c; "
+                          "assert c[\"closest_sigma_km\"] == 1.5 and c[\"trend\"] == \"approaching\", c; "
+                          "assert c[\"forecast_30_min\"][\"distance_km\"] == 10 and len(c[\"trail\"]) == 2, c; "
+                          "assert c[\"position_at\"] == \"2026-06-05T12:00:00\", c'"),
+              0);
+}
+
+TEST(Radar, ACellsTrackAndForecastStandOutWithLabelsApart)
+{
+    TempWorkDir dir;
+    ReportFigures f = Figures({At(NOW, 0, 30, StrikeType::NegativeCG), At(NOW - 3000, 90, 100, StrikeType::NegativeCG)},
+                              NOW - 3600);
+    // Two cells nearly on one spot: their labels may not cover each other.
+    f.cells = {MovingCell(1, 0, 60), MovingCell(2, 1, 60)};
+    const std::string svg = DrawRadar(f, Units{}).svg;
+    const size_t at1 = svg.find(">Cell 1<"), at2 = svg.find(">Cell 2<");
+    ASSERT_NE(at1, std::string::npos);
+    ASSERT_NE(at2, std::string::npos);
+    const double x1 = std::atof(svg.c_str() + svg.rfind("x=\"", at1) + 3), y1 = std::atof(svg.c_str() + svg.rfind("y=\"", at1) + 3);
+    const double x2 = std::atof(svg.c_str() + svg.rfind("x=\"", at2) + 3), y2 = std::atof(svg.c_str() + svg.rfind("y=\"", at2) + 3);
+    EXPECT_TRUE(std::fabs(x1 - x2) > 50 || std::fabs(y1 - y2) > 14) << x1 << "," << y1 << " and " << x2 << "," << y2;
+
+    // The forecast's arrow and ellipse in the track colour, toward the 30-minute place (40 km north).
+    f.cells = {MovingCell(1, 0, 60)};
+    const Picture picture(DrawRadar(f, Units{}).svg);
+    const double r = RADAR_RADIUS * 40.0 / RadarRange(f, Units{});
+    EXPECT_TRUE(Near(picture.At(RADAR_CENTRE, static_cast<int>(RADAR_CENTRE - r - 12)), Hex(TRACK_COLOUR), 60))
+        << "the arrow toward the forecast";
+    EXPECT_NE(svg.find("<ellipse"), std::string::npos);
 }
 
 } // namespace

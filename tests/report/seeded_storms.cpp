@@ -241,7 +241,8 @@ const std::vector<StormCase>& StormTable()
         {"FastHeadOnAndMovingOff", 75, {{0, 75, {-70, -70}, {56.6, 56.6}, 4}, {0, 75, {30, 20}, {20, 15}, 5}}},
         {"WeakCellAmongFarStrays", 120, {{0, 120, {-10, 70}, {0, -30}, 0.5}}, 3, 250},
         {"WeakCellFromFar", 150, {{0, 150, {60, -80}, {-18, 24}, 0.5}}},
-        {"CrossingPaths", 120, {{0, 120, {-15, 20}, {30, 0}, 4}, {0, 120, {15, 56}, {0, -30}, 4}}},
+        // Their paths cross 25 km out, the second 20 minutes after the first.
+        {"CrossingPaths", 120, {{0, 120, {-15, 20}, {30, 0}, 4}, {0, 120, {15, 60}, {0, -30}, 4}}},
         {"RecedingFromItsFirstStrike", 90, {{0, 90, {10, 10}, {20, 20}, 4}}},
         {"PausingTenMinutes", 100, {{0, 100, {-50, 30}, {30, 0}, 3, 40, 50}}},
         {"Merging", 100, {{0, 100, {-60, 20}, {40, 0}, 4}, {0, 60, {-20, -10}, {0, 30}, 3}}},

@@ -1,0 +1,33 @@
+// What the radar shows, worked out once for the page and the JSON alike:
+// its range, which strikes are marks (and of which age), which are shaded,
+// and how many lie beyond.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "report/figures.h"
+#include "report/wording.h"
+
+// Marks for the newest strikes; the older ones are shaded squares by count.
+constexpr size_t MAX_MARKS = 3000;
+constexpr int AGE_CLASSES = 6;
+// The radar's outer ring, in the report's unit: 20, 40, 60, 100 ... 1000,
+// out to every cell (now and half an hour on) and the nearest strike; with no
+// cell, out to this share of the strikes. Farther ones are left out.
+constexpr size_t RANGE_SHARE_PERCENT = 99;
+
+struct RadarFigures {
+    double range = 0;             // the outer ring, in the report's unit
+    std::vector<size_t> marked;   // indices into the figures' strikes, oldest first
+    std::vector<int> markAge;     // each mark's age class, 0 newest
+    std::vector<size_t> shaded;   // drawn as squares by count
+    int64_t beyond = 0;           // not drawn at all
+    int64_t ageSpan = 1;          // seconds: class k is k..k+1 of AGE_CLASSES of it, back from now
+};
+
+double RadarRange(const ReportFigures& figures, const Units& units);
+// The age class of a strike at time t: 0 newest.
+int AgeClass(const ReportFigures& figures, int64_t t);
+RadarFigures RadarOf(const ReportFigures& figures, const Units& units);
