@@ -72,7 +72,9 @@ watchers="$watchers $!"
 wait_for alarms.txt "caution,clear,25,"
 line 600 225.0 7 >>alarm/L20260605.csv
 wait_for alarms.txt "warning,caution,7,2026-06-05T12:40:00"
-sleep 1.5
+line 660 225.0 8 >>alarm/L20260605.csv # a report anew, the state the same
+wait_for alarm.html "strike 8 km SW at 12:11"
+sleep 1
 [ "$(wc -l <alarms.txt)" -eq 2 ] || fail "the alarm ran $(wc -l <alarms.txt) times for 2 changes: $(cat alarms.txt)"
 [ "$(wc -l <alarms.csv)" -eq 3 ] || fail "the alarm log: $(cat alarms.csv)"
 head -1 alarms.csv | grep -q "^time,state,previous_state," || fail "the alarm log has no header"
