@@ -5,18 +5,6 @@
 #include "report/cells.h"
 #include "report/warning_history.h"
 
-WarningFigures LiveWarning(const std::vector<Strike>& strikes, int64_t now, int64_t from, int64_t to,
-                           const WarningSettings& settings)
-{
-    WarningHistory history(settings);
-    for (const Strike& s : strikes) {
-        if (s.time > now) break;
-        history.Feed(s);
-    }
-    history.Tick(now);
-    return history.Figures(from, to);
-}
-
 void TrackAndWarn(const std::vector<Strike>& strikes, int64_t now, const WarningSettings& settings,
                   ReportFigures& figures)
 {

@@ -9,10 +9,8 @@
 #include "report/strikes.h"
 #include "report/warning.h"
 
-// strikes by time; those after now are left out.
-WarningFigures LiveWarning(const std::vector<Strike>& strikes, int64_t now, int64_t from, int64_t to,
-                           const WarningSettings& settings);
-// The same, shown over the figures' span and on to now, and the figures'
-// cells from the same stream at the figures' now: one pass over the strikes.
+// strikes by time, those after now left out; the warning shown over the
+// figures' span and on to now, and the figures' cells from the same stream
+// at the figures' now: one pass over the strikes.
 void TrackAndWarn(const std::vector<Strike>& strikes, int64_t now, const WarningSettings& settings,
                   ReportFigures& figures);

@@ -107,6 +107,7 @@ std::string WarningJson(const WarningFigures& w)
     const ::Warning& s = w.state;
     std::string json = "{\"state\":" + Quoted(WarningStateName(s.state)) + ",\"at\":" + Quoted(IsoTimeText(w.now)) +
                        ",\"since\":" + Quoted(IsoTimeText(s.since)) +
+                       ",\"in_force_since\":" + (s.InForce() ? Quoted(IsoTimeText(s.warnedSince)) : "null") +
                        ",\"all_clear_at\":" + (s.InForce() ? Quoted(IsoTimeText(s.AllClearAt(w.settings))) : "null") +
                        ",\"nearest_km\":" + (w.threat.nearestKm < 0 ? "null" : Number(w.threat.nearestKm)) +
                        ",\"reason\":" + Reason(s.reason, w.settings) + ",\"text\":" + Quoted(WarningBanner(w, Units{})) +

@@ -22,8 +22,6 @@ public:
     const Warning& Now() const { return warning_; }
     const Threat& ThreatNow() const { return threat_; }
     const std::vector<WarningPeriod>& Periods() const { return periods_; }
-    // The cells as of the last whole minute looked at.
-    const std::vector<CellView>& Cells() const { return cells_; }
     // The tracker under it, advanced to t (its frames are the minute's
     // whatever it is asked): the report's cells come from the same stream.
     const Tracker& StreamAt(int64_t t);

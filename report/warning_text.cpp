@@ -46,9 +46,13 @@ std::string WarningBanner(const WarningFigures& w, const Units& units)
         const bool counting = state.state == WarningState::Countdown;
         const ThreatReason& shown = counting || w.threat.warning.source == ThreatSource::None ? state.latest
                                                                                              : w.threat.warning;
-        std::string text = std::string("Warning: ") + (counting && shown.source == ThreatSource::Strike ? "last " : "") +
-                           ReasonText(shown, s, units);
-        if (shown.source == ThreatSource::Cell && shown.at > w.now) text += ", " + FromNowText(shown.at - w.now);
+        std::string text = "Warning: ";
+        if (counting && shown.source == ThreatSource::Cell)
+            text += "cell " + std::to_string(shown.cell) + " last forecast within " + within + " at " + ClockText(shown.at);
+        else
+            text += (counting ? "last " : "") + ReasonText(shown, s, units);
+        if (!counting && shown.source == ThreatSource::Cell && shown.at > w.now)
+            text += ", " + FromNowText(shown.at - w.now);
         const int64_t clearAt = state.AllClearAt(s);
         text += ". All clear at " + ClockText(clearAt);
         if (counting) text += ", " + MinutesLeftText(clearAt - w.now) + ",";

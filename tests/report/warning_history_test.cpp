@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "log/csv_reader.h"
-#include "report/live_warning.h"
 #include "report/warning_history.h"
 #include "tools/gate_feed/season.h"
 
@@ -48,7 +47,10 @@ TEST(WarningHistory, TheStateAtAMomentIsThatOfTheLogCutThere)
     for (size_t k = 0; k < moments.size(); k += 3) {
         const int64_t t = moments[k];
         if (t <= strikes.front().time + 60) continue;
-        const WarningFigures cut = LiveWarning(strikes, t, t - 3600, t, settings);
+        WarningHistory history(settings);
+        for (size_t i = 0; i < strikes.size() && strikes[i].time <= t; ++i) history.Feed(strikes[i]);
+        history.Tick(t);
+        const WarningFigures cut = history.Figures(t - 3600, t);
         const WarningPeriod& expected = PeriodAt(periods, t);
         ASSERT_EQ(cut.state.state, expected.state) << t;
         EXPECT_EQ(cut.state.since, expected.start) << t;

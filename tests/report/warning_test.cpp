@@ -208,3 +208,51 @@ TEST(CellThreat, FollowsTheWarningDistanceAndLeadTime)
 }
 
 } // namespace
+
+#include "report/warning_text.h"
+
+namespace {
+
+TEST(WarningBanner, SaysTheStateItsReasonAndTimesInWords)
+{
+    const int64_t at1731 = T0 + 31 * MIN; // 17:31
+    const ThreatReason strike{ThreatSource::Strike, at1731, 225, 7, 0};
+    const ThreatReason cell{ThreatSource::Cell, T0 + 52 * MIN, 270, 24, 2};
+    auto figures = [&](WarningState state, ThreatReason latest, int64_t now, Threat threat = {}) {
+        WarningFigures f;
+        f.shown = true;
+        f.now = now;
+        f.state.state = state;
+        f.state.latest = latest;
+        f.threat = threat;
+        return f;
+    };
+    WarningFigures cleared = figures(WarningState::Clear, {}, T0 + 70 * MIN);
+    cleared.state.clearedAt = T0 + 65 * MIN;
+    struct Case {
+        WarningFigures figures;
+        bool miles;
+        const char* text;
+    };
+    const Case cases[] = {
+        {figures(WarningState::Warning, strike, at1731, Warns(strike)), false,
+         "Warning: strike 7 km SW at 17:31. All clear at 18:01 if nothing strikes within 10 km."},
+        {figures(WarningState::Countdown, strike, T0 + 49 * MIN), false,
+         "Warning: last strike 7 km SW at 17:31. All clear at 18:01, in 12 min, if nothing strikes within 10 km."},
+        {figures(WarningState::Warning, {ThreatSource::Cell, T0 + 38 * MIN, 270, 24, 2}, T0 + 38 * MIN, Warns(cell)),
+         false, "Warning: cell 2 expected within 10 km at about 17:52, in 14 min. All clear at 18:08 if nothing strikes "
+                "within 10 km."},
+        {figures(WarningState::Countdown, {ThreatSource::Cell, T0 + 40 * MIN, 270, 24, 2}, T0 + 45 * MIN), false,
+         "Warning: cell 2 last forecast within 10 km at 17:40. All clear at 18:10, in 25 min, if nothing strikes "
+         "within 10 km."},
+        {figures(WarningState::Caution, {}, T0 + 38 * MIN, Cautions(cell)), false,
+         "Caution: cell 2 expected within 10 km at about 17:52, in 14 min."},
+        {figures(WarningState::Caution, {}, T0 + 41 * MIN, Cautions({ThreatSource::Strike, T0 + 40 * MIN, 315, 22, 0})),
+         true, "Caution: strike 14 mi NW at 17:40."},
+        {cleared, false, "All clear since 18:05."},
+        {figures(WarningState::Clear, {}, T0), true, "All clear: no lightning within 19 mi."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WarningBanner(c.figures, Units{c.miles}), c.text);
+}
+
+} // namespace
