@@ -55,7 +55,8 @@ TEST_P(Tracking, FindsEveryCellOnceWithItsTrack)
     for (uint32_t seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const SeededStorm seeded = GenerateStorm(storm, seed);
-        const StormScore score = ScoreStorm(storm, seeded, TrackAll(seeded.strikes, seeded.strikes.back().time));
+        const std::vector<CellView> cells = TrackAll(seeded.strikes, seeded.strikes.back().time);
+        const StormScore score = ScoreStorm(storm, seeded, cells);
         for (const CellScore& c : score.cells) {
             EXPECT_NE(c.cell, nullptr) << "true cell " << c.truth + 1 << " not found";
             EXPECT_EQ(c.pieces, 0) << "true cell " << c.truth + 1;
@@ -77,7 +78,8 @@ TEST(Tracking, TheBoundsAreThoseOfTheTrack)
 {
     const StormCase& storm = StormTable()[0]; // approaching, stationary, receding
     const SeededStorm seeded = GenerateStorm(storm, 1);
-    const StormScore score = ScoreStorm(storm, seeded, TrackAll(seeded.strikes, seeded.strikes.back().time));
+    const std::vector<CellView> cells = TrackAll(seeded.strikes, seeded.strikes.back().time);
+    const StormScore score = ScoreStorm(storm, seeded, cells);
     ASSERT_EQ(score.cells.size(), 3u);
     for (const CellScore& c : score.cells) {
         ASSERT_NE(c.cell, nullptr);
@@ -114,16 +116,17 @@ TEST(Tracking, TrueValuesLieWithinTwoReportedSigmas)
     for (const StormCase& storm : StormTable())
         if (!KnownMiss(storm.name))
             for (uint32_t seed = 1; seed <= 3; ++seed) {
-            const SeededStorm seeded = GenerateStorm(storm, seed);
-            const StormScore score = ScoreStorm(storm, seeded, TrackAll(seeded.strikes, seeded.strikes.back().time));
-            for (const CellScore& c : score.cells) {
-                if (c.cell == nullptr) continue;
-                ++cells;
-                distance += c.distanceIn2Sigma;
-                speed += c.speedIn2Sigma;
-                closest += c.closestIn2Sigma;
+                const SeededStorm seeded = GenerateStorm(storm, seed);
+                const std::vector<CellView> tracked = TrackAll(seeded.strikes, seeded.strikes.back().time);
+                const StormScore score = ScoreStorm(storm, seeded, tracked);
+                for (const CellScore& c : score.cells) {
+                    if (c.cell == nullptr) continue;
+                    ++cells;
+                    distance += c.distanceIn2Sigma;
+                    speed += c.speedIn2Sigma;
+                    closest += c.closestIn2Sigma;
+                }
             }
-        }
     ASSERT_GT(cells, 30);
     EXPECT_GE(distance, 0.9 * cells) << distance << " of " << cells;
     EXPECT_GE(speed, 0.9 * cells) << speed << " of " << cells;
