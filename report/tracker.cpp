@@ -66,10 +66,10 @@ void Tracker::AdvanceTo(int64_t t)
     }
 }
 
-// The cell's strikes of the split's while, up to now (counted to the last frame's end at the earliest).
+// The cell's strikes of the split's while (its shares of them), up to the last frame's end at the earliest.
 double Tracker::Rate(const Track& track, int64_t) const
 {
-    return static_cast<double>(track.recentCounted) * 60 / SPLIT_SECONDS;
+    return track.recentShares * 60 / SPLIT_SECONDS;
 }
 
 double Tracker::ClutterDensity(Vec2 at) const
@@ -156,7 +156,8 @@ void Tracker::Observe(Track& track, const Observed& strike, double share, bool c
     const Mat2 standingScatter =
         RobustScatter(strike.position - standing.position, standing.cov, StrikeScatter(standing.position));
     track.standing = Correct(standing, strike.position, (1 / share) * standingScatter);
-    track.recent.push_back({strike.time, strike.position, (1 / share) * scatter, counted});
+    track.recent.push_back({strike.time, strike.position, (1 / share) * scatter, counted, share});
+    track.recentShares += share;
     if (!counted) return;
     ++track.recentCounted;
     ++track.history.strikes;
@@ -197,6 +198,7 @@ void Tracker::Settle(Track& track, int64_t end)
         const StandingEstimate s = Forecast(track.settledStanding, o.time);
         track.settledStanding = Correct(s, o.position, StrikeScatter(s.position));
         track.recentCounted -= o.counted ? 1 : 0;
+        track.recentShares -= o.share;
         track.recent.pop_front();
     }
 }
@@ -274,6 +276,7 @@ void Tracker::Split(int64_t end)
         track.standing = track.settledStanding;
         track.recent.clear();
         track.recentCounted = 0;
+        track.recentShares = 0;
         track.history.strikes = strikesBefore;
         for (const Observed& o : stays) Observe(track, o, 1, o.counted);
         Track split = NewTrack(leaves);

@@ -77,6 +77,7 @@ private:
         Vec2 position;
         Mat2 scatter;
         bool counted = true; // one of the cell's strikes, not a share of another's
+        double share = 1;
     };
     struct Track {
         CellHistory history;
@@ -84,6 +85,7 @@ private:
         StandingEstimate standing, settledStanding;
         std::deque<Observed> recent;             // the last SPLIT_SECONDS' strikes
         int recentCounted = 0;                   // of them, the cell's own
+        double recentShares = 0;                 // their shares summed: the cell's recent strikes
         int64_t nextTrailAt = 0;
         // Over the open frame no strike farther than this from here falls in its gate.
         Vec2 reachCentre;
