@@ -278,7 +278,7 @@ void Tracker::Split(int64_t end)
         track.recentCounted = 0;
         track.recentShares = 0;
         track.history.strikes = strikesBefore;
-        for (const Observed& o : stays) Observe(track, o, 1, o.counted);
+        for (const Observed& o : stays) Observe(track, o, o.share, o.counted);
         Track split = NewTrack(leaves);
         split.history.trail = {};
         born.push_back(std::move(split));
