@@ -101,8 +101,14 @@ private:
     void EndCells(int64_t end);
     void Reach(int64_t end);
     Track NewTrack(const std::vector<Observed>& strikes) const;
-    void Observe(Track& track, const Observed& strike, double share, bool counted) const;
-    static Mat2 RobustScatter(Vec2 offset, Mat2 forecastCov, Mat2 scatter);
+    // How far a strike lies off a cell's forecast, in sigmas squared, and the scatter there.
+    struct Offset {
+        double sigmas2;
+        Mat2 scatter;
+    };
+    static Offset OffsetOf(const Track& track, const Observed& strike);
+    void Observe(Track& track, const Observed& strike, double share, bool counted, Offset offset) const;
+    static Mat2 RobustScatter(double sigmas2, Mat2 scatter);
     void Confirm(Track& track);
     bool Ended(const Track& track, int64_t now) const;
     double Rate(const Track& track, int64_t now) const;
