@@ -223,7 +223,7 @@ void Tracker::CloseFrame(int64_t end)
             track.nextTrailAt = end + TRAIL_SECONDS;
         }
     }
-    if ((end + 1) % SPLIT_EVERY_SECONDS == 0) Split(end);
+    if ((end + 1) % SPLIT_EVERY_SECONDS == 0) Split();
     Merge(end);
     StartCells(end);
     EndCells(end);
@@ -233,7 +233,7 @@ void Tracker::CloseFrame(int64_t end)
     unclaimedNew_ = 0;
 }
 
-void Tracker::Split(int64_t end)
+void Tracker::Split()
 {
     std::vector<Track> born;
     for (Track& track : tracks_) {

@@ -95,7 +95,7 @@ private:
     void CloseFrame(int64_t end);
     void Claim(const Observed& strike);
     void Settle(Track& track, int64_t end);
-    void Split(int64_t end);
+    void Split();
     void Merge(int64_t end);
     void StartCells(int64_t end);
     void EndCells(int64_t end);
