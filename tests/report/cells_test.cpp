@@ -207,7 +207,9 @@ TEST(Tracking, ACellKeepsItsNumberOverAnySpan)
         FindCells(seeded.strikes, f);
         for (const CellTrack& cell : f.cells)
             if (cell.first - seeded.start >= 15 * 60) numbers.push_back(cell.number); // the late cell
-        if (span == 20 * 60) EXPECT_EQ(f.cells.size(), 1u) << "the early cell has left the span";
+        if (span == 20 * 60) {
+            EXPECT_EQ(f.cells.size(), 1u) << "the early cell has left the span";
+        }
     }
     ASSERT_EQ(numbers.size(), 3u);
     EXPECT_EQ(numbers[0], 2) << "the second cell of the stream";
