@@ -114,11 +114,13 @@ std::string DayTable(const ReportFigures& f, const Units& units)
 std::string CellTable(const ReportFigures& f, const Units& units)
 {
     if (f.cells.empty()) return "<p>No storm cell in the last hours of the span.</p>";
-    std::string html = "<table><tr><th>cell</th><th>trend</th><th>strikes</th><th>seen</th></tr>";
+    std::string html =
+        "<table><tr><th>cell</th><th>trend</th><th>how sure (one sigma)</th><th>strikes</th><th>seen</th></tr>";
     for (const CellTrack& cell : f.cells)
         html += "<tr><td>" + EscapeHtml(CellSentence(cell, f.now, units)) + "</td><td>" + TrendName(cell.trend) +
-                "</td><td>" + CountText(cell.strikes) + "</td><td>" + ClockText(cell.first) + "&#8211;" +
-                ClockText(cell.last) + "</td></tr>";
+                (cell.ended ? ", ended" : "") + "</td><td>" + EscapeHtml(SigmaText(cell, units)) + "</td><td>" +
+                CountText(cell.strikes) + "</td><td>" + ClockText(cell.first) + "&#8211;" + ClockText(cell.last) +
+                "</td></tr>";
     return html + "</table>";
 }
 

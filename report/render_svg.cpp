@@ -189,10 +189,10 @@ void AddCells(std::string& svg, const ReportFigures& f, double range, const Unit
             const Pixel p = RadarPixel(place.bearingDeg, units.Distance(place.distanceKm), range);
             Add(trail, "%s%.1f %.1f", trail.empty() ? "M" : "L", p.x, p.y);
         }
-        if (cell.trail.size() > 1)
-            Add(svg, "<path d=\"%s\" stroke=\"%s\" stroke-width=\"5\" stroke-opacity=\"0.8\"/>"
-                     "<path d=\"%s\" stroke=\"%s\" stroke-width=\"2\" stroke-dasharray=\"4 3\"/>",
-                trail.c_str(), BACKGROUND, trail.c_str(), TRACK_COLOUR);
+        if (cell.trail.size() < 2) continue;
+        // A trail is longer than one element's buffer: its points go in whole.
+        svg += "<path d=\"" + trail + "\" stroke=\"" + BACKGROUND + "\" stroke-width=\"5\" stroke-opacity=\"0.8\"/>";
+        svg += "<path d=\"" + trail + "\" stroke=\"" + TRACK_COLOUR + "\" stroke-width=\"2\" stroke-dasharray=\"4 3\"/>";
     }
     for (const CellTrack& cell : f.cells) {
         if (cell.trend == Trend::Stationary || cell.ended) continue;

@@ -66,10 +66,10 @@ void Tracker::AdvanceTo(int64_t t)
     }
 }
 
-// The cell's strikes of the split's while, up to now (counted to the last frame's end at the earliest).
+// The cell's strikes of the split's while (its shares of them), up to the last frame's end at the earliest.
 double Tracker::Rate(const Track& track, int64_t) const
 {
-    return static_cast<double>(track.recentCounted) * 60 / SPLIT_SECONDS;
+    return track.recentShares * 60 / SPLIT_SECONDS;
 }
 
 double Tracker::ClutterDensity(Vec2 at) const
@@ -101,15 +101,18 @@ void Tracker::Claim(const Observed& strike)
     const double lone = ClutterDensity(strike.position);
     double total = lone, best = 0;
     size_t bestTrack = 0;
-    std::vector<double> density(tracks_.size(), 0);
+    std::vector<double> density(tracks_.size(), 0), sigmas2(tracks_.size(), 0);
+    std::vector<Mat2> scatters(tracks_.size());
     for (size_t k = 0; k < tracks_.size(); ++k) {
         const Track& track = tracks_[k];
         const Vec2 off = strike.position - track.reachCentre;
         if (Dot(off, off) > track.reachKm * track.reachKm) continue;
         const Place place = ForecastPlace(track.moving, strike.time);
-        const Mat2 s = place.cov + StrikeScatter(place.position);
+        scatters[k] = StrikeScatter(place.position);
+        const Mat2 s = place.cov + scatters[k];
         const double d2 = Sigmas2(strike.position - place.position, s);
         if (d2 > GATE_SIGMAS * GATE_SIGMAS) continue;
+        sigmas2[k] = d2;
         const double rate = std::max(MIN_RATE_PER_MINUTE, Rate(track, strike.time));
         density[k] = rate * std::exp(-d2 / 2) / (2 * PI * std::sqrt(Determinant(s)));
         total += density[k];
@@ -128,7 +131,8 @@ void Tracker::Claim(const Observed& strike)
     // likelihood, so that where cells come near neither is pulled onto the other.
     for (size_t k = 0; k < tracks_.size(); ++k) {
         const double share = density[k] / total;
-        if (k == bestTrack || share >= MIN_SHARE) Observe(tracks_[k], strike, share, k == bestTrack);
+        if (k == bestTrack || share >= MIN_SHARE)
+            Observe(tracks_[k], strike, share, k == bestTrack, {sigmas2[k], scatters[k]});
     }
     Confirm(tracks_[bestTrack]);
 }
@@ -139,24 +143,30 @@ void Tracker::Unclaimed(const Observed& strike)
     ++unclaimedNew_;
 }
 
-Mat2 Tracker::RobustScatter(Vec2 offset, Mat2 forecastCov, Mat2 scatter)
+Mat2 Tracker::RobustScatter(double sigmas2, Mat2 scatter)
 {
-    const double d2 = Sigmas2(offset, forecastCov + scatter);
-    return std::max(1.0, d2 / (ROBUST_SIGMAS * ROBUST_SIGMAS)) * scatter;
+    return std::max(1.0, sigmas2 / (ROBUST_SIGMAS * ROBUST_SIGMAS)) * scatter;
 }
 
-void Tracker::Observe(Track& track, const Observed& strike, double share, bool counted) const
+Tracker::Offset Tracker::OffsetOf(const Track& track, const Observed& strike)
+{
+    const Place place = ForecastPlace(track.moving, strike.time);
+    const Mat2 scatter = StrikeScatter(place.position);
+    return {Sigmas2(strike.position - place.position, place.cov + scatter), scatter};
+}
+
+void Tracker::Observe(Track& track, const Observed& strike, double share, bool counted, Offset offset) const
 {
     const TrackEstimate forecast = Forecast(track.moving, strike.time);
     // The scatter is that of where the cell is, not of where the strike was put.
-    const Mat2 scatter = RobustScatter(strike.position - forecast.Position(), forecast.PositionCov(),
-                                       StrikeScatter(forecast.Position()));
+    const Mat2 scatter = RobustScatter(offset.sigmas2, offset.scatter);
     track.moving = Correct(forecast, strike.position, (1 / share) * scatter);
     const StandingEstimate standing = Forecast(track.standing, strike.time);
-    const Mat2 standingScatter =
-        RobustScatter(strike.position - standing.position, standing.cov, StrikeScatter(standing.position));
+    const Mat2 around = StrikeScatter(standing.position);
+    const Mat2 standingScatter = RobustScatter(Sigmas2(strike.position - standing.position, standing.cov + around), around);
     track.standing = Correct(standing, strike.position, (1 / share) * standingScatter);
-    track.recent.push_back({strike.time, strike.position, (1 / share) * scatter, counted});
+    track.recent.push_back({strike.time, strike.position, (1 / share) * scatter, counted, share});
+    track.recentShares += share;
     if (!counted) return;
     ++track.recentCounted;
     ++track.history.strikes;
@@ -184,7 +194,7 @@ Tracker::Track Tracker::NewTrack(const std::vector<Observed>& strikes) const
     track.moving = track.settledMoving;
     track.standing = track.settledStanding;
     track.history.first = first.time;
-    for (const Observed& o : strikes) Observe(track, o, 1, true);
+    for (const Observed& o : strikes) Observe(track, o, 1, true, OffsetOf(track, o));
     track.nextTrailAt = first.time;
     return track;
 }
@@ -197,6 +207,7 @@ void Tracker::Settle(Track& track, int64_t end)
         const StandingEstimate s = Forecast(track.settledStanding, o.time);
         track.settledStanding = Correct(s, o.position, StrikeScatter(s.position));
         track.recentCounted -= o.counted ? 1 : 0;
+        track.recentShares -= o.share;
         track.recent.pop_front();
     }
 }
@@ -212,7 +223,7 @@ void Tracker::CloseFrame(int64_t end)
             track.nextTrailAt = end + TRAIL_SECONDS;
         }
     }
-    if ((end + 1) % SPLIT_EVERY_SECONDS == 0) Split(end);
+    if ((end + 1) % SPLIT_EVERY_SECONDS == 0) Split();
     Merge(end);
     StartCells(end);
     EndCells(end);
@@ -222,7 +233,7 @@ void Tracker::CloseFrame(int64_t end)
     unclaimedNew_ = 0;
 }
 
-void Tracker::Split(int64_t end)
+void Tracker::Split()
 {
     std::vector<Track> born;
     for (Track& track : tracks_) {
@@ -274,8 +285,9 @@ void Tracker::Split(int64_t end)
         track.standing = track.settledStanding;
         track.recent.clear();
         track.recentCounted = 0;
+        track.recentShares = 0;
         track.history.strikes = strikesBefore;
-        for (const Observed& o : stays) Observe(track, o, 1, o.counted);
+        for (const Observed& o : stays) Observe(track, o, o.share, o.counted, OffsetOf(track, o));
         Track split = NewTrack(leaves);
         split.history.trail = {};
         born.push_back(std::move(split));

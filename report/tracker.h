@@ -77,6 +77,7 @@ private:
         Vec2 position;
         Mat2 scatter;
         bool counted = true; // one of the cell's strikes, not a share of another's
+        double share = 1;
     };
     struct Track {
         CellHistory history;
@@ -84,6 +85,7 @@ private:
         StandingEstimate standing, settledStanding;
         std::deque<Observed> recent;             // the last SPLIT_SECONDS' strikes
         int recentCounted = 0;                   // of them, the cell's own
+        double recentShares = 0;                 // their shares summed: the cell's recent strikes
         int64_t nextTrailAt = 0;
         // Over the open frame no strike farther than this from here falls in its gate.
         Vec2 reachCentre;
@@ -93,14 +95,20 @@ private:
     void CloseFrame(int64_t end);
     void Claim(const Observed& strike);
     void Settle(Track& track, int64_t end);
-    void Split(int64_t end);
+    void Split();
     void Merge(int64_t end);
     void StartCells(int64_t end);
     void EndCells(int64_t end);
     void Reach(int64_t end);
     Track NewTrack(const std::vector<Observed>& strikes) const;
-    void Observe(Track& track, const Observed& strike, double share, bool counted) const;
-    static Mat2 RobustScatter(Vec2 offset, Mat2 forecastCov, Mat2 scatter);
+    // How far a strike lies off a cell's forecast, in sigmas squared, and the scatter there.
+    struct Offset {
+        double sigmas2;
+        Mat2 scatter;
+    };
+    static Offset OffsetOf(const Track& track, const Observed& strike);
+    void Observe(Track& track, const Observed& strike, double share, bool counted, Offset offset) const;
+    static Mat2 RobustScatter(double sigmas2, Mat2 scatter);
     void Confirm(Track& track);
     bool Ended(const Track& track, int64_t now) const;
     double Rate(const Track& track, int64_t now) const;

@@ -28,12 +28,14 @@ std::vector<CellView> TrackAll(const std::vector<Strike>& strikes, int64_t now)
 
 // Of six runs (seeds 1 to 6), how many meet every bound at least: a floor
 // under what the tracker does today (docs/BENCHMARKS.md has it on 100 other
-// seeds). Where cells come within the scatter of each other (crossing
-// paths, a merge, a split) the tracker finds each cell but does not yet keep
-// their tracks apart; a weak cell's speed is often read low.
+// seeds). Where one cell runs into another or splits off it, the tracker
+// finds each cell but does not yet keep their tracks apart; of two whose
+// paths cross, one is often pulled a little toward the other; a weak cell's
+// speed scatters by a sixth.
 int RunsHoldingEveryBound(const std::string& name)
 {
-    if (name == "CrossingPaths" || name == "Merging" || name == "Splitting") return 0;
+    if (name == "Merging" || name == "Splitting") return 0;
+    if (name == "CrossingPaths") return 1;
     if (name == "WeakCellFromFar" || name == "WeakCellAmongFarStrays") return 3;
     return 5;
 }
@@ -55,7 +57,8 @@ TEST_P(Tracking, FindsEveryCellOnceWithItsTrack)
     for (uint32_t seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const SeededStorm seeded = GenerateStorm(storm, seed);
-        const StormScore score = ScoreStorm(storm, seeded, TrackAll(seeded.strikes, seeded.strikes.back().time));
+        const std::vector<CellView> cells = TrackAll(seeded.strikes, seeded.strikes.back().time);
+        const StormScore score = ScoreStorm(storm, seeded, cells);
         for (const CellScore& c : score.cells) {
             EXPECT_NE(c.cell, nullptr) << "true cell " << c.truth + 1 << " not found";
             EXPECT_EQ(c.pieces, 0) << "true cell " << c.truth + 1;
@@ -77,7 +80,8 @@ TEST(Tracking, TheBoundsAreThoseOfTheTrack)
 {
     const StormCase& storm = StormTable()[0]; // approaching, stationary, receding
     const SeededStorm seeded = GenerateStorm(storm, 1);
-    const StormScore score = ScoreStorm(storm, seeded, TrackAll(seeded.strikes, seeded.strikes.back().time));
+    const std::vector<CellView> cells = TrackAll(seeded.strikes, seeded.strikes.back().time);
+    const StormScore score = ScoreStorm(storm, seeded, cells);
     ASSERT_EQ(score.cells.size(), 3u);
     for (const CellScore& c : score.cells) {
         ASSERT_NE(c.cell, nullptr);
@@ -114,16 +118,17 @@ TEST(Tracking, TrueValuesLieWithinTwoReportedSigmas)
     for (const StormCase& storm : StormTable())
         if (!KnownMiss(storm.name))
             for (uint32_t seed = 1; seed <= 3; ++seed) {
-            const SeededStorm seeded = GenerateStorm(storm, seed);
-            const StormScore score = ScoreStorm(storm, seeded, TrackAll(seeded.strikes, seeded.strikes.back().time));
-            for (const CellScore& c : score.cells) {
-                if (c.cell == nullptr) continue;
-                ++cells;
-                distance += c.distanceIn2Sigma;
-                speed += c.speedIn2Sigma;
-                closest += c.closestIn2Sigma;
+                const SeededStorm seeded = GenerateStorm(storm, seed);
+                const std::vector<CellView> tracked = TrackAll(seeded.strikes, seeded.strikes.back().time);
+                const StormScore score = ScoreStorm(storm, seeded, tracked);
+                for (const CellScore& c : score.cells) {
+                    if (c.cell == nullptr) continue;
+                    ++cells;
+                    distance += c.distanceIn2Sigma;
+                    speed += c.speedIn2Sigma;
+                    closest += c.closestIn2Sigma;
+                }
             }
-        }
     ASSERT_GT(cells, 30);
     EXPECT_GE(distance, 0.9 * cells) << distance << " of " << cells;
     EXPECT_GE(speed, 0.9 * cells) << speed << " of " << cells;
@@ -202,7 +207,9 @@ TEST(Tracking, ACellKeepsItsNumberOverAnySpan)
         FindCells(seeded.strikes, f);
         for (const CellTrack& cell : f.cells)
             if (cell.first - seeded.start >= 15 * 60) numbers.push_back(cell.number); // the late cell
-        if (span == 20 * 60) EXPECT_EQ(f.cells.size(), 1u) << "the early cell has left the span";
+        if (span == 20 * 60) {
+            EXPECT_EQ(f.cells.size(), 1u) << "the early cell has left the span";
+        }
     }
     ASSERT_EQ(numbers.size(), 3u);
     EXPECT_EQ(numbers[0], 2) << "the second cell of the stream";

@@ -42,6 +42,16 @@ TEST(Summary, TheBinGrowsWithTheSpan)
     for (const auto& c : cases) EXPECT_EQ(BinSecondsFor(c.span), c.bin) << c.span;
 }
 
+TEST(Wording, HowSureACellIs)
+{
+    CellTrack cell{};
+    cell.distanceSigmaKm = 2.2, cell.speedSigmaKmh = 3.4, cell.closestSigmaKm = 1.2, cell.closestSigmaSeconds = 250;
+    cell.trend = Trend::Approaching;
+    EXPECT_EQ(SigmaText(cell, Units{}), "place \xc2\xb1" "2 km, speed \xc2\xb1" "3 km/h, closest \xc2\xb1" "1 km \xc2\xb1" "4 min");
+    cell.trend = Trend::Stationary;
+    EXPECT_EQ(SigmaText(cell, Units{}), "place \xc2\xb1" "2 km");
+}
+
 TEST(Wording, TheCellSentence)
 {
     CellTrack cell{};

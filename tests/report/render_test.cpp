@@ -247,7 +247,8 @@ CellTrack MovingCell(int number, double bearing, double km)
     c.speedKmh = 40, c.speedSigmaKmh = 3, c.headingDeg = 180, c.headingSigmaDeg = 5;
     c.closestKm = 5, c.closestSigmaKm = 1.5, c.closestAt = NOW + 1200, c.closestSigmaSeconds = 120;
     c.trend = Trend::Approaching;
-    c.trail = {{NOW - 600, bearing, km + 6, 2, 1, 0}, {NOW, bearing, km, 2, 1, 0}};
+    // A trail of three hours, longer than any one element of the picture.
+    for (int k = 36; k >= 0; --k) c.trail.push_back({NOW - k * 300, bearing + 0.5 * k, km + 1.5 * k, 2, 1, 0});
     c.nearForecast = {NOW + 900, bearing, km - 10, 3, 2, 0};
     c.farForecast = {NOW + 1800, bearing, km - 20, 4, 2, 0};
     return c;
@@ -262,7 +263,7 @@ TEST(Json, ACellsPlaceIsWhereItIsNowItsClosestApartWithTheirSigmas)
     EXPECT_EQ(std::system("python3 -c 'import json; c=json.load(open(\"report.json\"))[\"cells\"][0]; "
                           "assert c[\"number\"] == 7 and c[\"distance_km\"] == 30 and c[\"closest_km\"] == 5, c; "
                           "assert c[\"closest_sigma_km\"] == 1.5 and c[\"trend\"] == \"approaching\", c; "
-                          "assert c[\"forecast_30_min\"][\"distance_km\"] == 10 and len(c[\"trail\"]) == 2, c; "
+                          "assert c[\"forecast_30_min\"][\"distance_km\"] == 10 and len(c[\"trail\"]) == 37, c; "
                           "assert c[\"position_at\"] == \"2026-06-05T12:00:00\", c'"),
               0);
 }
@@ -275,6 +276,8 @@ TEST(Radar, ACellsTrackAndForecastStandOutWithLabelsApart)
     // Two cells nearly on one spot: their labels may not cover each other.
     f.cells = {MovingCell(1, 0, 60), MovingCell(2, 1, 60)};
     const std::string svg = DrawRadar(f, Units{}).svg;
+    WriteFileBytes("radar.svg", svg);
+    EXPECT_EQ(std::system("xmllint --noout radar.svg"), 0) << "the radar with long trails parses";
     const size_t at1 = svg.find(">Cell 1<"), at2 = svg.find(">Cell 2<");
     ASSERT_NE(at1, std::string::npos);
     ASSERT_NE(at2, std::string::npos);

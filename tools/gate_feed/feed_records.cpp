@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "log/csv_reader.h"
+#include "report/plane.h"
 
 std::string GateText(const GateRecord& r)
 {
@@ -39,7 +40,7 @@ LoggedEvent ReplayRecord(const StrikeEvent& event, bool miles)
         r.polarity = PolarityOf(event.label);
         r.direction10 = static_cast<int32_t>(std::lround(static_cast<double>(event.direction) * 10));
         const double distance = event.distance;
-        r.distanceKm = static_cast<int32_t>(std::lround(miles ? distance * 1.609 : distance));
+        r.distanceKm = static_cast<int32_t>(std::lround(miles ? distance / MILE_FACTOR : distance));
     }
     return {r, LogTimeSeconds(event)};
 }
@@ -55,7 +56,6 @@ bool ReadReplayLog(const std::string& fileName, std::vector<LoggedEvent>& events
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 constexpr double NOISE_SHARE = 0.05;
 constexpr double GROUND_SHARE = 0.25;
 constexpr double LONE_RANGE_KM = 150;
@@ -121,8 +121,8 @@ void Storm::Place(double eastKm, double northKm, GateRecord& r)
     std::normal_distribution<double> normal(0, 1);
     eastKm += normal(random_) * scatter_.cellSpreadKm;
     northKm += normal(random_) * scatter_.cellSpreadKm;
-    const double distance = std::hypot(eastKm, northKm) * (1 + normal(random_) * scatter_.distanceFraction);
-    const double bearing = std::atan2(eastKm, northKm) * 180 / PI + normal(random_) * scatter_.bearingDegrees;
+    const double distance = DistanceOf({eastKm, northKm}) * (1 + normal(random_) * scatter_.distanceFraction);
+    const double bearing = BearingOf({eastKm, northKm}) + normal(random_) * scatter_.bearingDegrees;
     r.direction10 = static_cast<int32_t>(std::lround(std::fmod(bearing + 720, 360) * 10) % 3600);
     r.distanceKm = static_cast<int32_t>(std::lround(std::fmax(1, distance)));
 }
