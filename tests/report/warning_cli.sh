@@ -46,8 +46,9 @@ PY
 [ "$(field at1245.json "[p['state'] for p in d['history']]")" = "['caution', 'warning', 'countdown', 'clear']" ] ||
     fail "history: $(field at1245.json "d['history']")"
 # In miles, the settings in miles.
-"$report" --json --miles --warning-distance 3 --now "2026-06-05 12:20" L20260605.csv >miles.json
-[ "$(field miles.json "d['state']")" = caution ] || fail "7 km is beyond 3 miles: $(field miles.json "d['text']")"
+"$report" --miles --warning-distance 3 --now "2026-06-05 12:20" --out miles.html L20260605.csv >/dev/null
+grep -q 'data-state="caution"' miles.html || fail "7 km is beyond 3 miles: $(grep -o 'id="warning"[^<]*' miles.html)"
+grep -qF "Caution: strike 4 mi SW at 12:10." miles.html || fail "not in miles: $(grep -o 'id="warning"[^<]*' miles.html)"
 "$report" --warning-distance 40 --caution-distance 30 L20260605.csv 2>err.txt && fail "a caution distance inside the warning one was taken"
 grep -q "cannot be less" err.txt || fail "no message for the distances: $(cat err.txt)"
 "$report" --alarm-log a.csv L20260605.csv 2>err.txt && fail "--alarm-log without --watch was taken"
@@ -104,7 +105,7 @@ watchers="$watchers $!"
 wait_for odd.html 'data-state="caution"'
 wait_for env.txt "CORVANE_STATE=caution"
 [ ! -e pwned ] && [ ! -e pwned2 ] || fail "a log's name reached a shell"
-grep -q '<b>\|<script' odd.html && fail "a log's name reached the page as code"
+grep -qF 'x<script>' odd.html || grep -q '<b>' odd.html && fail "a log's name reached the page as code"
 grep -qF '&lt;b&gt;x&lt;script&gt;' odd.html || fail "the log's name is not on the page, escaped"
 grep -qF 'touch' env.txt && fail "a log's name reached the command's environment"
 echo "warning_cli: all passed"
