@@ -26,8 +26,9 @@ Warning Next(const Warning& previous, const Threat& threat, int64_t now, const W
         return next;
     }
     if (previous.InForce()) {
-        // Looked at again at the same moment, a warning still stands.
-        if (previous.state == WarningState::Warning && now <= previous.latest.at) return previous;
+        if (previous.state == WarningState::Warning && now < previous.latest.at + WARNING_HOLD_SECONDS &&
+            now < previous.AllClearAt(settings))
+            return previous;
         if (now < previous.AllClearAt(settings))
             return Enter(previous, WarningState::Countdown, previous.latest, now);
         Warning next = previous;

@@ -21,6 +21,10 @@ struct WarningSettings {
 // only cautions: about the time it takes to get people in.
 constexpr int64_t CELL_WARNING_SECONDS = 25 * 60;
 
+// A warning stands as such this long after its latest threat, however many
+// strikes follow; then the countdown shows, to the all clear.
+constexpr int64_t WARNING_HOLD_SECONDS = 10 * 60;
+
 // What raised a state: a strike, or a tracked cell expected within the
 // warning distance.
 enum class ThreatSource { None, Strike, Cell };

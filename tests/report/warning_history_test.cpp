@@ -80,7 +80,7 @@ TEST(WarningHistory, PeriodsFollowOneAnotherAndWarnAtTheStrike)
     }
     EXPECT_EQ(p[2].start, t0 + 1234) << "a near strike warns when it falls";
     EXPECT_EQ(p[2].reason.distanceKm, 7);
-    EXPECT_EQ(p[3].start, t0 + 1260) << "the next minute counts down";
+    EXPECT_EQ(p[3].start, t0 + 1860) << "the first minute 10 min after counts down";
     EXPECT_EQ(p[4].start, t0 + 1234 + settings.clearSeconds);
     EXPECT_EQ(history.Now().clearedAt, t0 + 1234 + settings.clearSeconds);
 }

@@ -47,15 +47,17 @@ TEST(WarningNext, GoesThroughItsStatesOnAFakeClock)
         {0, {}, WarningState::Clear, 0, 0},
         {5, Cautions(StrikeAt(T0 + 5 * MIN, 25)), WarningState::Caution, 5, 0},
         {10, Warns(StrikeAt(T0 + 10 * MIN, 7)), WarningState::Warning, 10, 10},
-        {11, Cautions(StrikeAt(T0 + 10 * MIN, 7)), WarningState::Countdown, 11, 10},
-        {25, Warns(StrikeAt(T0 + 24 * MIN, 8)), WarningState::Warning, 25, 10},  // the countdown starts over
-        {30, {}, WarningState::Countdown, 30, 10},
-        {53, {}, WarningState::Countdown, 30, 10},                             // people stay in
+        {11, Cautions(StrikeAt(T0 + 10 * MIN, 7)), WarningState::Warning, 10, 10}, // it stands a while
+        {25, Warns(StrikeAt(T0 + 24 * MIN, 8)), WarningState::Warning, 10, 10},    // the all clear put back
+        {30, {}, WarningState::Warning, 10, 10},
+        {35, {}, WarningState::Countdown, 35, 10},                              // 10 min after the last strike
+        {53, {}, WarningState::Countdown, 35, 10},                              // people stay in
         {55, Cautions(StrikeAt(T0 + 50 * MIN, 20)), WarningState::Caution, 54, 0}, // all clear 30 min after 17:24
         {60, {}, WarningState::Clear, 60, 0},
         {62, Warns(cell), WarningState::Warning, 62, 62},                      // a cell on its way in
-        {63, {}, WarningState::Countdown, 63, 62},
-        {91, {}, WarningState::Countdown, 63, 62},
+        {63, {}, WarningState::Warning, 62, 62},
+        {73, {}, WarningState::Countdown, 73, 62},
+        {91, {}, WarningState::Countdown, 73, 62},
         {93, {}, WarningState::Clear, 92, 0},                                  // 30 min after the cell's last forecast
     };
     Warning w;
@@ -78,6 +80,7 @@ TEST(WarningNext, CountsTheAllClearFromTheLastStrikeAndTheSettings)
     WarningSettings settings;
     settings.clearSeconds = 15 * MIN;
     Warning w = Next({}, Warns(StrikeAt(T0, 6)), T0 + 20, settings);
+    EXPECT_EQ(Next(w, {}, T0 + 9 * MIN, settings).state, WarningState::Warning);
     EXPECT_EQ(w.AllClearAt(settings), T0 + 15 * MIN) << "from when it fell, not when it was looked at";
     EXPECT_EQ(w.reason.distanceKm, 6);
     w = Next(w, {}, T0 + 14 * MIN, settings);
