@@ -122,7 +122,9 @@ double ProximityLeadAt(const std::vector<WarningScore>& proximity, double minute
 {
     std::vector<WarningScore> sorted = proximity;
     std::sort(sorted.begin(), sorted.end(),
-              [](const WarningScore& a, const WarningScore& b) { return a.minutesUnderWarning < b.minutesUnderWarning; });
+              [](const WarningScore& a, const WarningScore& b) {
+                  return a.minutesUnderWarning < b.minutesUnderWarning;
+              });
     if (minutes <= sorted.front().minutesUnderWarning) return sorted.front().medianLeadMinutes;
     for (size_t i = 1; i < sorted.size(); ++i) {
         const WarningScore &a = sorted[i - 1], &b = sorted[i];

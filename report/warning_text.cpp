@@ -48,7 +48,8 @@ std::string WarningBanner(const WarningFigures& w, const Units& units)
                                                                                              : w.threat.warning;
         std::string text = "Warning: ";
         if (counting && shown.source == ThreatSource::Cell)
-            text += "cell " + std::to_string(shown.cell) + " last forecast within " + within + " at " + ClockText(shown.at);
+            text += "cell " + std::to_string(shown.cell) + " last forecast within " + within + " at " +
+                    ClockText(shown.at);
         else
             text += (counting ? "last " : "") + ReasonText(shown, s, units);
         if (!counting && shown.source == ThreatSource::Cell && shown.at > w.now)

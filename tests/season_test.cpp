@@ -87,7 +87,9 @@ TEST(Season, WritesTheLogsAsCorvaneWouldWithTheTruthBeside)
     size_t truthLines = 0;
     for (char c : truth) truthLines += c == '\n';
     EXPECT_EQ(truthLines, day.size() + 1) << "a line a strike, and the header";
-    EXPECT_EQ(truth.rfind("time,true_bearing_deg,true_distance_km,kind,cell,read_bearing_deg,read_distance_km\n", 0), 0u);
+    const std::string header =
+        "time,true_bearing_deg,true_distance_km,kind,cell,read_bearing_deg,read_distance_km\n";
+    EXPECT_EQ(truth.rfind(header, 0), 0u);
     EXPECT_NE(truth.find(",ground,"), std::string::npos);
     EXPECT_NE(truth.find(",cloud,"), std::string::npos);
     EXPECT_FALSE(ReadFileBytes("truth-cells.csv").empty());

@@ -63,7 +63,8 @@ ReportFigures WithWarning()
     std::vector<Strike> strikes;
     // Five minutes on, five off: the bands show between the bars.
     for (int i = 0; i < 120; ++i)
-        if (i / 5 % 2 == 0) strikes.push_back({NOON + i * 60, 20, static_cast<float>(i < 60 ? 35 : 8), StrikeType::NegativeCG});
+        if (i / 5 % 2 == 0)
+            strikes.push_back({NOON + i * 60, 20, static_cast<float>(i < 60 ? 35 : 8), StrikeType::NegativeCG});
     ReportFigures f = Summarise(strikes, NOON, strikes.back().time);
     f.warning.shown = true;
     f.warning.now = f.to;
@@ -122,8 +123,8 @@ TEST(WarningBands, ThePeriodsLieAlongTheTimeAxisInTheirStatesColours)
         const Rgb background = picture.At(x(NOON + 2700), y);
         auto blended = [&](WarningState state) {
             const Rgb c = Hex(WarningColour(state));
-            return Rgb{static_cast<int>(0.3 * c.r + 0.7 * background.r), static_cast<int>(0.3 * c.g + 0.7 * background.g),
-                       static_cast<int>(0.3 * c.b + 0.7 * background.b)};
+            auto mix = [](int colour, int under) { return static_cast<int>(0.3 * colour + 0.7 * under); };
+            return Rgb{mix(c.r, background.r), mix(c.g, background.g), mix(c.b, background.b)};
         };
         EXPECT_TRUE(Near(picture.At(x(NOON + 900), y), blended(WarningState::Caution), 12));
         EXPECT_TRUE(Near(picture.At(x(NOON + 4500), y), blended(WarningState::Warning), 12));
