@@ -68,18 +68,27 @@ double AllowedKm(Vec2 place)
     return std::max(8.0, 0.2 * DistanceOf(place));
 }
 
-// The true cell nearest the reported place at t, among those alive then (a few minutes' grace).
+// The true cell nearest the reported place at t, among those alive then (a few
+// minutes' grace); none when another lies nearly as near (where two cells meet,
+// a place belongs to neither).
 int NearestTruth(const StormCase& storm, const SeededStorm& seeded, const TimedPlace& place)
 {
     int best = -1;
-    double bestKm = 0;
+    double bestKm = 0, secondKm = 1e9;
     for (size_t k = 0; k < storm.cells.size(); ++k) {
         const TrueCell& truth = storm.cells[k];
         const double minutes = static_cast<double>(place.at - seeded.start) / 60;
         if (minutes < truth.bornMinutes - 5 || minutes > truth.diesMinutes + 10) continue;
         const double km = DistanceOf(place.position - TruePlace(truth, seeded.start, place.at));
-        if (km <= AllowedKm(place.position) && (best < 0 || km < bestKm)) best = static_cast<int>(k), bestKm = km;
+        if (best < 0 || km < bestKm) {
+            if (best >= 0) secondKm = bestKm;
+            best = static_cast<int>(k), bestKm = km;
+        } else {
+            secondKm = std::min(secondKm, km);
+        }
     }
+    constexpr double CLEARLY_NEARER = 1.5;
+    if (best < 0 || bestKm > AllowedKm(place.position) || secondKm < CLEARLY_NEARER * bestKm) return -1;
     return best;
 }
 
