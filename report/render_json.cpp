@@ -81,5 +81,7 @@ std::string ReportJson(const ReportFigures& f, const std::vector<std::string>& f
         if (i > 0) json += ',';
         json += Cell(f.cells[i]);
     }
+    json += "],\"skipped_lines\":" + std::to_string(f.skippedLines) + ",\"first_skipped\":[";
+    for (size_t i = 0; i < f.firstSkipped.size(); ++i) json += (i > 0 ? "," : "") + Quoted(f.firstSkipped[i]);
     return json + "]}\n";
 }

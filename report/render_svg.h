@@ -25,6 +25,8 @@ constexpr const char* RING_COLOUR = "#5b7590";
 // out to this share of the strikes and every cell; farther ones are left out.
 constexpr size_t RANGE_SHARE_PERCENT = 99;
 double RadarRange(const ReportFigures& figures, const Units& units);
+// The time the age classes divide: from the oldest strike shown to now.
+int64_t AgeSpanSeconds(const ReportFigures& figures);
 // The age class of a strike at time t: 0 newest.
 int AgeClass(const ReportFigures& figures, int64_t t);
 

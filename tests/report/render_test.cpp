@@ -175,13 +175,19 @@ TEST(Page, IsWellFormedAndEscapesOutsideText)
     const ReportFigures f = Figures({At(NOW - 60, 10, 20, StrikeType::PositiveCG), At(NOW, 20, 30, StrikeType::Noise)},
                                     NOW - 600);
     const std::string name = "logs/<b>&\"'L20260605.csv";
-    WriteFileBytes("report.html", ReportHtml(f, Units{}, {name}, 2));
+    WriteFileBytes("report.html", ReportHtml(f, Units{}, {name}, 2, {"2026-12-18 20:00:00", 1797624060}));
     EXPECT_EQ(std::system("xmllint --noout report.html"), 0) << "the page parses as XML";
     const std::string html = ReadFileBytes("report.html");
     EXPECT_EQ(html.find("<b>"), std::string::npos);
     EXPECT_NE(html.find("logs/&lt;b&gt;&amp;&quot;&#39;L20260605.csv"), std::string::npos);
-    EXPECT_NE(html.find("http-equiv=\"refresh\" content=\"2\""), std::string::npos);
-    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_NE(html.find("http-equiv=\"refresh\" content=\"2\""), std::string::npos) << "without script";
+    // One script, the reload that ends at the watcher's expiry.
+    EXPECT_EQ(html.find("<script", html.find("<script") + 1), std::string::npos);
+    EXPECT_NE(html.find("var expires=1797624060000,every=2000;"), std::string::npos);
+    EXPECT_NE(html.find("no longer updated"), std::string::npos);
+    EXPECT_NE(html.find("Written 2026-12-18 20:00:00"), std::string::npos);
+    EXPECT_NE(html.find("name=\"viewport\""), std::string::npos);
+    EXPECT_EQ(ReportHtml(f, Units{}, {name}, 0).find("<script"), std::string::npos) << "a page written once";
     EXPECT_EQ(html.find("href="), std::string::npos) << "nothing from outside";
 
     WriteFileBytes("report.json", ReportJson(f, {name}));
