@@ -29,7 +29,7 @@ FILE* OpenFile(const std::string& utf8, const char* mode)
 std::vector<std::string> CommandLineArguments(int argc, char** argv)
 {
 #ifdef _WIN32
-    (void)argv;
+    (void)argc, (void)argv;
     int count = 0;
     wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     std::vector<std::string> args;

@@ -14,13 +14,14 @@ const char* const STYLE =
     "body{margin:0;padding:12px 16px;background:#08121c;color:#d0d8e2;overflow-wrap:anywhere;"
     "font:14px/1.4 'DejaVu Sans',Arial,sans-serif}"
     "h1{font-size:22px;margin:0 0 4px}svg{display:block;max-width:100%;height:auto}"
+    ".legend svg{display:inline-block;vertical-align:-2px}"
     ".grid>div{flex:1 1 560px;max-width:760px;min-width:0}"
     "h2{font-size:16px;margin:18px 0 6px}"
     ".sub{color:#8fa3b8;margin:0 0 12px}.grid{display:flex;flex-wrap:wrap;gap:24px}"
     ".legend span{display:inline-block;margin-right:14px;white-space:nowrap}"
     ".swatch{display:inline-block;width:12px;height:12px;"
     "margin-right:4px;vertical-align:-1px}table{border-collapse:collapse;margin-top:4px}"
-    ".table{overflow-x:auto}td,th{padding:3px 12px 3px 0;text-align:left;vertical-align:top}"
+    ".table{overflow-x:auto}td,th{padding:3px 12px 3px 0;text-align:left;vertical-align:top;overflow-wrap:normal}"
     "th{color:#8fa3b8;font-weight:normal;white-space:nowrap}"
     ".note{color:#8fa3b8;font-size:12px;max-width:640px}"
     ".skipped{color:#ffb86b}.skipped code{font-size:12px}"
@@ -49,9 +50,10 @@ std::string AgeLegend(const ReportFigures& f)
     const double unit = span <= 3 * 3600 ? 60 : span <= 3 * 86400 ? 3600 : 86400;
     const char* unitName = unit == 60 ? "min" : unit == 3600 ? "h" : "d";
     for (int k = 0; k < AGE_CLASSES; ++k) {
+        const double low = span * k / AGE_CLASSES / unit, high = span * (k + 1) / AGE_CLASSES / unit;
         char text[96];
-        std::snprintf(text, sizeof text, "%.3g&#8211;%.3g %s", span * k / AGE_CLASSES / unit,
-                      span * (k + 1) / AGE_CLASSES / unit, unitName);
+        std::snprintf(text, sizeof text, "%.*f&#8211;%.*f %s", low < 10 && low != 0 ? 1 : 0, low, high < 10 ? 1 : 0,
+                      high, unitName);
         html += "<span>" + Swatch(AGE_COLOURS[k]) + text + "</span>";
     }
     html += "<br/>Type: ";

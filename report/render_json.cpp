@@ -82,6 +82,9 @@ std::string ReportJson(const ReportFigures& f, const std::vector<std::string>& f
         json += Cell(f.cells[i]);
     }
     json += "],\"skipped_lines\":" + std::to_string(f.skippedLines) + ",\"first_skipped\":[";
-    for (size_t i = 0; i < f.firstSkipped.size(); ++i) json += (i > 0 ? "," : "") + Quoted(f.firstSkipped[i]);
+    for (size_t i = 0; i < f.firstSkipped.size(); ++i) {
+        if (i > 0) json += ',';
+        json += Quoted(f.firstSkipped[i]);
+    }
     return json + "]}\n";
 }

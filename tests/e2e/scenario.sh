@@ -187,7 +187,7 @@ report_live)
     reporter=$!
     trap 'kill "$reporter" 2>/dev/null || true; cleanup' EXIT
     follows() {
-        i=0; while ! grep -q "<td>$1</td><td>0</td><td>" live.html 2>/dev/null; do
+        i=0; while ! grep -q "all discharges</th><td>$1</td>" live.html 2>/dev/null; do
             i=$((i + 1)); [ $i -le 100 ] || fail "the report does not show $1 discharges: $(cat report.log)"; sleep 0.1
         done
     }
@@ -207,12 +207,35 @@ report_live)
     i=0; while ! grep -q "cannot open .*L20260605.csv" report.log; do
         i=$((i + 1)); [ $i -le 100 ] || fail "the report did not meet the locked log"; sleep 0.1
     done
-    grep -q "<td>5</td><td>0</td><td>" live.html || fail "the report changed while the log was locked"
+    grep -q "all discharges</th><td>5</td>" live.html || fail "the report changed while the log was locked"
     feed send "$(record 6)"
     wait "$locker"
     feed send "$(record 7)"
     follows 8
     end_corvane close
+    ;;
+report_names)
+    # A user folder and logs with names beyond ASCII, as Windows user folders
+    # often have: read, named in the page and the JSON as UTF-8, and the
+    # report written into that folder.
+    export LC_ALL=C.UTF-8
+    folder="München" report="$folder/bericht-ü.html"
+    mkdir "$folder"
+    for i in 1 2 3; do line "$i"; done >"$folder/L20260605.csv"
+    for i in 4 5; do line "$i"; done >"$folder/Gewitter-Süd.csv"
+    "$wine_run" "$build/corvane-report.exe" --out "$report" "$folder" "$folder/Gewitter-Süd.csv" >report.log 2>&1 ||
+        fail "the report of $folder failed: $(cat report.log)"
+    [ -f "$report" ] || fail "no $report: $(ls "$folder")"
+    grep -q "all discharges</th><td>5</td>" "$report" || fail "the report does not count both logs"
+    grep -qF "München" "$report" && grep -qF "Gewitter-Süd.csv" "$report" || fail "the page does not name the logs in UTF-8"
+    "$wine_run" "$build/corvane-report.exe" --json "$folder/Gewitter-Süd.csv" >names.json 2>report.log ||
+        fail "--json of a log in $folder failed: $(cat report.log)"
+    python3 - names.json <<'PY' || fail "the JSON does not name the log in UTF-8"
+import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+assert d["files"][0].replace("\\", "/") == "München/Gewitter-Süd.csv", d["files"]
+assert d["counts"]["discharges"] == 2, d["counts"]
+PY
     ;;
 host_prefix)
     # A host in a Wine prefix of its own, and Corvane started beside it by
