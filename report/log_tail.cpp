@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <system_error>
 
 #include "log/csv_reader.h"
@@ -42,6 +43,15 @@ int64_t ChangeTime(const std::string& path, uint64_t& size, std::error_code& fai
     size = fs::file_size(name, failed);
     if (failed) return -1;
     return static_cast<int64_t>(fs::last_write_time(name, failed).time_since_epoch().count());
+}
+
+// The logs' strikes one after the other, in the order of the names.
+void Gather(std::vector<std::vector<Strike>>& byLog, std::vector<Strike>& strikes)
+{
+    size_t total = strikes.size();
+    for (const std::vector<Strike>& log : byLog) total += log.size();
+    strikes.reserve(total);
+    for (std::vector<Strike>& log : byLog) strikes.insert(strikes.end(), log.begin(), log.end()), log.clear();
 }
 
 } // namespace
@@ -175,6 +185,7 @@ bool LogSet::Poll(const Wanted& wanted, std::optional<int64_t> newest, TailRead&
     for (const std::string& input : inputs_)
         if (!ListLogs(input, files, error)) return false;
     for (const std::string& file : files) {
+        if (!listed_.insert(file).second) continue;
         std::error_code failed;
         const fs::path canonical = fs::weakly_canonical(PathOf(file), failed);
         const std::string key = failed ? file : TextOf(canonical);
@@ -190,20 +201,33 @@ bool LogSet::Poll(const Wanted& wanted, std::optional<int64_t> newest, TailRead&
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return day(a) > day(b); });
 
     for (int pass = 0; pass < 2; ++pass) {
+        // Each log's strikes apart, then in the order of the names: the time
+        // order Corvane wrote them in, with nothing to sort.
+        std::vector<std::vector<Strike>> byLog(tails_.size());
         for (size_t i : order) {
             const std::optional<int64_t> nameDay = tails_[i].NameDay();
             if (nameDay && !wanted(*nameDay, newest)) continue;
-            const size_t before = read.strikes.size();
-            if (!tails_[i].Read(takeUnended_, strict_, read, error)) return false;
+            TailRead one;
+            const bool ok = tails_[i].Read(takeUnended_, strict_, one, error);
             read_[i] = true;
-            for (size_t k = before; k < read.strikes.size(); ++k)
-                if (!newest || read.strikes[k].time > *newest) newest = read.strikes[k].time;
+            for (const Strike& s : one.strikes)
+                if (!newest || s.time > *newest) newest = s.time;
+            byLog[i] = std::move(one.strikes);
+            read.bad.insert(read.bad.end(), one.bad.begin(), one.bad.end());
+            read.changed = read.changed || one.changed;
+            read.restarted = read.restarted || one.restarted;
+            if (!ok) {
+                Gather(byLog, read.strikes); // what was read before it counts all the same
+                return false;
+            }
             if (read.restarted && pass == 0) break;
         }
-        if (!read.restarted || pass == 1) return true;
+        if (!read.restarted || pass == 1) {
+            Gather(byLog, read.strikes);
+            return true;
+        }
         // One log was replaced: every log is read again, so that no strike counts twice.
         for (LogTail& tail : tails_) tail.Rewind();
-        read.strikes.clear();
         read.bad.clear();
         newest.reset();
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,7 @@ private:
     std::vector<std::string> inputs_;
     bool takeUnended_, strict_;
     std::vector<LogTail> tails_;
+    std::set<std::string> listed_;  // names met so far, whichever tail they are
     std::vector<std::string> keys_; // each tail's file, as the system names it uniquely
     std::vector<bool> read_;
 };

@@ -31,12 +31,15 @@ void Session::Restart()
 void Session::Feed(std::vector<Strike> strikes)
 {
     if (strikes.empty()) return;
-    std::stable_sort(strikes.begin(), strikes.end(), Earlier);
+    if (!std::is_sorted(strikes.begin(), strikes.end(), Earlier)) std::stable_sort(strikes.begin(), strikes.end(), Earlier);
     oldest_ = fed_ ? std::min(oldest_, strikes.front().time) : strikes.front().time;
     newest_ = fed_ ? std::max(newest_, strikes.back().time) : strikes.back().time;
     fed_ = true;
     const size_t before = strikes_.size();
-    strikes_.insert(strikes_.end(), strikes.begin(), strikes.end());
+    if (before == 0)
+        strikes_ = std::move(strikes);
+    else
+        strikes_.insert(strikes_.end(), strikes.begin(), strikes.end());
     if (before > 0 && strikes_[before].time < strikes_[before - 1].time)
         std::inplace_merge(strikes_.begin(), strikes_.begin() + static_cast<long>(before), strikes_.end(), Earlier);
     // Only a span that ends at the newest strike and starts before it can let go.
