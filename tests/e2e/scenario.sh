@@ -199,7 +199,8 @@ report_live)
     feed send --interval 100 $(for i in 4 5; do record $i; done)
     follows 5
     # Another program appends a line and keeps the log to itself for a while:
-    # the report cannot read it, stays as it was, and reads it at the next change.
+    # the report cannot read it, stays as it was, and reads it at its next look
+    # after the log is free again.
     fault lock L20260605.csv 3 locked "$(line 50 | tr -d '\r\n')" &
     locker=$!
     i=0; while [ ! -f locked ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
@@ -208,8 +209,10 @@ report_live)
         i=$((i + 1)); [ $i -le 100 ] || fail "the report did not meet the locked log"; sleep 0.1
     done
     grep -q "all discharges</th><td>5</td>" live.html || fail "the report changed while the log was locked"
-    feed send "$(record 6)"
+    # Released with no new write: the failed look did not count the log as seen.
     wait "$locker"
+    follows 6
+    feed send "$(record 6)"
     feed send "$(record 7)"
     follows 8
     end_corvane close

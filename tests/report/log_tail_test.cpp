@@ -152,7 +152,9 @@ TEST(LogTail, LogsDatedOutsideTheSpanAreNotOpened)
                           session.Newest(), read, error))
         << error;
     // The newest log, and the day before it that may hold its first hours.
-    EXPECT_EQ(logs.Files(), (std::vector<std::string>{"./L20260604.csv", "./L20260605.csv"}));
+    std::vector<std::string> names;
+    for (const std::string& file : logs.Files()) names.push_back(std::filesystem::path(file).filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"L20260604.csv", "L20260605.csv"}));
     session.Feed(read.strikes);
     ReportFigures figures;
     ASSERT_TRUE(session.Figures(*session.Newest(), figures, error)) << error;
