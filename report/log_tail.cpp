@@ -168,8 +168,8 @@ bool LogTail::Read(bool takeUnended, bool strict, TailRead& read, std::string& e
         if (!TakeLine(last, strict, read, error)) return false;
     }
     if (parsed_ == 0 && !read.bad.empty() && read.bad.back().file == path_) {
-        const std::string first = read.bad.back().Message();
-        return error = path_ + ": no line of a Corvane log in it (" + first + ")", false;
+        const auto first = std::find_if(read.bad.begin(), read.bad.end(), [&](const BadLine& b) { return b.file == path_; });
+        return error = path_ + ": no line of a Corvane log in it (" + first->Message() + ")", false;
     }
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include "report/log_tail.h"
 #include "report/session.h"
+#include "report/watch.h"
 #include "work_dir.h"
 
 namespace {
@@ -191,6 +192,26 @@ TEST(Session, ABackwardsSpanIsSaid)
     ReportFigures f;
     EXPECT_FALSE(session.Figures(NOON, f, error));
     EXPECT_EQ(error, "the span is backwards: it starts at 2026-06-05 13:00:00, after its end at 2026-06-05 12:00:00");
+}
+
+// A look writes the report when the logs gave something, when the last try
+// failed (changed or not), and once a minute; otherwise it writes nothing.
+TEST(Watch, RewritesOnChangeAfterAFailureAndOnceAMinute)
+{
+    const int64_t minute = 29677680; // some minute of the computer's clock
+    const struct {
+        WatchState state;
+        bool changed;
+        int64_t now;
+        bool rewrite;
+    } cases[] = {
+        {{true, -1}, false, minute * 60, true},           // the first look
+        {{false, minute}, false, minute * 60 + 59, false}, // nothing new
+        {{false, minute}, true, minute * 60 + 59, true},   // new lines
+        {{true, minute}, false, minute * 60 + 30, true},   // the last try failed
+        {{false, minute}, false, minute * 60 + 60, true},  // the next minute
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShouldRewrite(c.state, c.changed, c.now), c.rewrite) << c.now;
 }
 
 } // namespace
