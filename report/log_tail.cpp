@@ -188,7 +188,11 @@ bool LogSet::Poll(const Wanted& wanted, std::optional<int64_t> newest, TailRead&
         if (!listed_.insert(file).second) continue;
         std::error_code failed;
         const fs::path canonical = fs::weakly_canonical(PathOf(file), failed);
-        const std::string key = failed ? file : TextOf(canonical);
+        std::string key = failed ? file : TextOf(canonical);
+#ifdef _WIN32
+        // Windows names a file in any case.
+        for (char& c : key) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+#endif
         if (std::find(keys_.begin(), keys_.end(), key) != keys_.end()) continue;
         keys_.push_back(key);
         tails_.emplace_back(file);

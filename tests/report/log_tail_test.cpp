@@ -87,7 +87,11 @@ TEST(LogTail, BlankLinesAByteOrderMarkAndAnEmptyLogAreNoFaults)
     TempWorkDir dir;
     WriteFileBytes("L20260605.csv", "\xEF\xBB\xBF" + Line(5, 12, 0, 0) + "\r\n\n" + Line(5, 12, 0, 1));
     WriteFileBytes("L20260606.csv", "");
+#ifdef _WIN32
+    Poller poller({".", "./L20260605.csv", "l20260605.CSV"}); // any case names the same file here
+#else
     Poller poller({".", "./L20260605.csv", "L20260605.csv"});
+#endif
     EXPECT_EQ(poller.Look(), 2u) << "a log named three ways counts once";
     EXPECT_TRUE(poller.bad.empty());
     EXPECT_EQ(poller.logs.Files().size(), 2u);
