@@ -190,7 +190,10 @@ void AddAxes(std::string& svg, const ReportFigures& f, const ValueAxis& axis, co
         const std::string when = days && step < 86400 ? DateTimeText(t).substr(5, 11)
                                  : days                ? DateTimeText(t).substr(0, 10)
                                                        : ClockText(t);
-        Add(svg, "<text x=\"%.1f\" y=\"%d\">%s</text>", x, Frame::HEIGHT - Frame::BOTTOM + 16, when.c_str());
+        // A label at the chart's right end ends there, so that it is not cut off.
+        const bool atEnd = x > Frame::WIDTH - Frame::RIGHT - 20;
+        Add(svg, "<text x=\"%.1f\" y=\"%d\"%s>%s</text>", atEnd ? x + Frame::RIGHT : x, Frame::HEIGHT - Frame::BOTTOM + 16,
+            atEnd ? " text-anchor=\"end\"" : "", when.c_str());
         Add(svg, "<path d=\"M%.1f %dv5\" stroke=\"%s\"/>", x, Frame::HEIGHT - Frame::BOTTOM, RING_COLOUR);
     }
     svg += "</g>";
