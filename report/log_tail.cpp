@@ -51,7 +51,10 @@ void Gather(std::vector<std::vector<Strike>>& byLog, std::vector<Strike>& strike
     size_t total = strikes.size();
     for (const std::vector<Strike>& log : byLog) total += log.size();
     strikes.reserve(total);
-    for (std::vector<Strike>& log : byLog) strikes.insert(strikes.end(), log.begin(), log.end()), log.clear();
+    for (std::vector<Strike>& log : byLog) {
+        strikes.insert(strikes.end(), log.begin(), log.end());
+        std::vector<Strike>().swap(log);
+    }
 }
 
 } // namespace
