@@ -116,7 +116,9 @@ int Garble(int seconds, unsigned seed, const char* allowedFile)
         std::memset(snapshot, 0, sizeof snapshot);
         std::memcpy(snapshot, text.data(), text.size());
         std::memcpy(gate, snapshot, GATE_SIZE);
-        RunPollCycle(snapshot, rules); // what Corvane's next tick should make of it
+        // What Corvane's next two ticks should make of it.
+        RunPollCycle(snapshot, rules);
+        RunPollCycle(snapshot, rules);
         ++written;
         ::Sleep(100); // several ticks: Corvane sees every text
     }

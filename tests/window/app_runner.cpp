@@ -28,6 +28,7 @@ AppRunner::AppRunner()
     settings = Settings{};
     gateRecord = GateRecord{};
     lastSequence = 0;
+    lastLook[0] = '\0';
     thread_ = std::thread([this] {
         threadId_ = ::GetCurrentThreadId();
         theApp.InitInstance();
