@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "gate/gate_mapping.h"
+
 class AppRunner {
 public:
     // Resets the process-wide state, as a fresh process would have it.
@@ -50,16 +52,12 @@ private:
 class GateWriter {
 public:
     GateWriter();
-    ~GateWriter();
-    GateWriter(const GateWriter&) = delete;
-    GateWriter& operator=(const GateWriter&) = delete;
 
     void Write(const std::string& text);      // with its zero byte
     void WriteRaw(const void* bytes, size_t size);
 
 private:
-    HANDLE mapping_;
-    char* view_;
+    CGateMapping gate_;
 };
 
 // Polls a condition for up to a few seconds; false if it never held.

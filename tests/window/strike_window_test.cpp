@@ -381,7 +381,7 @@ TEST_F(StrikeWindow, WithoutAGateTheWindowStillWorks)
     ASSERT_NE(squatter, nullptr);
     {
         AppRunner app;
-        EXPECT_EQ(gateView, nullptr);
+        EXPECT_EQ(gateRegion.View(), nullptr);
         for (int tick = 0; tick < 3; ++tick) app.Tick();
         EXPECT_EQ(app.RowCount(), 0);
         app.Click(IDC_DIST_MILE);
