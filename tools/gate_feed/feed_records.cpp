@@ -75,7 +75,7 @@ Storm::Storm(uint32_t seed, double strikesPerMinute, DetectorScatter scatter)
     : random_(seed), loneStrikesPerMinute_(0), scatter_(scatter), sequence_(seed % 1000 * 1000 + 1)
 {
     std::uniform_real_distribution<double> bearing(0, 360), closest(2, 25), offset(40, 120),
-        speed(36, 144);
+        speed(10, 80);
     for (int i = 0; i < 3; ++i) {
         // The track passes its nearest point, at that bearing, after a while.
         const double b = bearing(random_) * PI / 180, c = closest(random_), o = offset(random_),
