@@ -9,7 +9,9 @@
 # SOAK_CHAR_US writes each record a character at a time, that many
 # microseconds apart (gate-feed --char-time); SOAK_CORVANE runs another
 # corvane.exe; SOAK_NAME keeps a run's files and Wine apart from another's;
-# SOAK_SAMPLE_SECONDS=0 runs without the sampler (its stats then only at the end).
+# SOAK_SAMPLE_SECONDS=0 runs without the sampler (its stats then only at the end);
+# SOAK_SAMPLER=process starts a window-driver process for each sample instead,
+# as the first soaks did.
 set -eu
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -56,7 +58,8 @@ driver wait >/dev/null
 [ "$window" != minimized ] || driver minimize
 sample_seconds=${SOAK_SAMPLE_SECONDS:-5}
 watcher=""
-if [ "$sample_seconds" != 0 ]; then
+sampler=${SOAK_SAMPLER:-watch}
+if [ "$sample_seconds" != 0 ] && [ "$sampler" = watch ]; then
     "$wine_run" "$build/tests/window-driver.exe" watch "$sample_seconds" >../stats.txt &
     watcher=$!
 else
@@ -65,9 +68,11 @@ fi
 sleep "$settle"
 start=$(date +%s)
 
-# Only Linux commands here: each Wine process started would disturb the run.
+# Only Linux commands here (but for SOAK_SAMPLER=process): each Wine process
+# started would disturb the run.
 echo "seconds logged stats" >../samples.txt
 while kill -0 "$feed" 2>/dev/null; do
+    [ "$sampler" != process ] || driver stats >>../stats.txt
     echo "$(( $(date +%s) - start )) $(cat L*.csv 2>/dev/null | wc -l) $(tail -n 1 ../stats.txt | tr -d '\r')" >>../samples.txt
     sleep 5
 done
