@@ -37,6 +37,8 @@ end_corvane() {
     corvane_pid=""
 }
 crlf() { printf '%s\r\n' "$@"; }
+# Every sent line logged once, none torn; says how many were missed or torn.
+all_logged() { sh "$source/tests/e2e/count_lines.sh" "$2" "$1" || fail "$1 is not every line sent, once and whole"; }
 same() { cmp -s "$1" "$2" || { echo "--- expected $2"; od -c "$2" | head -20; echo "--- got $1"; od -c "$1" | head -20; fail "$1 differs"; }; }
 
 case "$name" in
@@ -161,6 +163,39 @@ full_disk)
     end_corvane close
     same corvane.ini ../expected.ini
     [ ! -e corvane.ini.new ] || fail "a temporary settings file was left"
+    ;;
+slow_writer)
+    # A host that formats its line into the gate a character at a time:
+    # a look while it writes finds the new sequence with the record before.
+    start_corvane
+    feed send --interval 60 --char-time 100 $(for i in $(seq 1 40); do record $i; done)
+    "$wine_run" "$build/tests/window-driver.exe" wait-rows 40 3000 || true # a miss is counted below
+    end_corvane close
+    for i in $(seq 1 40); do line "$i"; done >sent.csv
+    all_logged L20260605.csv sent.csv
+    ;;
+full_disk_log)
+    # The day's log begun, then the disk full for a while: every line sent
+    # meanwhile is in the log, once and whole, after space is freed.
+    need_root_mount
+    mkdir disk && mount -t tmpfs -o size=256k tmpfs disk && mounted="$work/disk" ||
+        skip "cannot mount a tmpfs here"
+    cd disk
+    start_corvane
+    feed send "$(record 1)"
+    driver wait-rows 1
+    dd if=/dev/zero of=filler bs=1k 2>/dev/null || true # until the disk is full
+    # The log's first page has room for about 110 lines: more than that.
+    feed send --interval 50 $(for i in $(seq 2 131); do record $i; done)
+    driver wait-rows 131
+    [ "$(wc -c <L20260605.csv)" -le 4096 ] || fail "the disk was not full"
+    rm filler
+    feed send --interval 50 $(for i in $(seq 132 151); do record $i; done)
+    driver wait-rows 151
+    end_corvane close
+    for i in $(seq 1 151); do line "$i"; done >../sent.csv
+    all_logged L20260605.csv ../sent.csv
+    same L20260605.csv ../sent.csv
     ;;
 unterminated_gate)
     start_corvane
