@@ -5,6 +5,7 @@
 // snapshot at every minute (as the warning asks it).
 //   tracking-bench FIRST_SEED COUNT [-v]
 //   tracking-bench --stream LOG_OR_DIR...
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "report/cells.h"
+#include "report/log_tail.h"
 #include "report/strikes.h"
 #include "report/tracker.h"
 #include "seeded_storms.h"
@@ -36,12 +38,15 @@ double Seconds(std::chrono::steady_clock::time_point start)
 
 int Stream(const std::vector<std::string>& inputs)
 {
-    LoadedLogs logs;
+    LogSet set(inputs, true, true);
+    TailRead logs;
     std::string error;
-    if (!LoadLogs(inputs, logs, error)) {
+    if (!set.Poll([](int64_t, std::optional<int64_t>) { return true; }, std::nullopt, logs, error)) {
         std::fprintf(stderr, "tracking-bench: %s\n", error.c_str());
         return 2;
     }
+    std::stable_sort(logs.strikes.begin(), logs.strikes.end(),
+                     [](const Strike& a, const Strike& b) { return a.time < b.time; });
     auto start = std::chrono::steady_clock::now();
     Tracker once;
     for (const Strike& s : logs.strikes) once.Add(s);

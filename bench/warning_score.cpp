@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "report/log_tail.h"
 #include "report/warning_history.h"
 
 namespace {
@@ -153,9 +154,13 @@ std::string ScoreTable(const std::vector<WarningScore>& scores)
 
 bool SeasonThroughLogs(const Season& season, const std::string& dir, std::vector<Strike>& strikes, std::string& error)
 {
-    LoadedLogs logs;
-    if (!WriteSeasonLogs(season, dir, error) || !LoadLogs({dir}, logs, error)) return false;
-    strikes = std::move(logs.strikes);
+    LogSet logs({dir}, true, true);
+    TailRead read;
+    if (!WriteSeasonLogs(season, dir, error) ||
+        !logs.Poll([](int64_t, std::optional<int64_t>) { return true; }, std::nullopt, read, error))
+        return false;
+    strikes = std::move(read.strikes);
+    std::stable_sort(strikes.begin(), strikes.end(), [](const Strike& a, const Strike& b) { return a.time < b.time; });
     return true;
 }
 

@@ -22,7 +22,9 @@ struct ReportOptions {
     int64_t lastSeconds = 0; // 0: the whole span of the logs
     GivenTime from, to;
     bool miles = false;
+    bool outGiven = false;
     bool json = false;
+    bool strict = false; // a bad line refuses the logs
     double watchSeconds = 0; // 0: write once
     bool timings = false;
     GivenTime now;              // not given: the clock's
@@ -35,6 +37,8 @@ struct ReportOptions {
 };
 
 extern const char* const REPORT_USAGE;
+// --out's name for standard output.
+constexpr const char* STANDARD_OUTPUT = "-";
 
 bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& options, std::string& error);
 
@@ -42,7 +46,8 @@ bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& opt
 WarningSettings WarningSettingsOf(const ReportOptions& options);
 // The moment the report is as of: --now, else the clock's time (seconds as
 // LogTimeSeconds), or the newest strike when that is more than a day older.
-int64_t ReportNow(const ReportOptions& options, const std::vector<Strike>& strikes, int64_t clock);
+int64_t ReportNow(const ReportOptions& options, int64_t newest, int64_t clock);
 
-// The span from..to that the options choose among strikes (sorted, not empty).
-void ResolveSpan(const ReportOptions& options, const std::vector<Strike>& strikes, int64_t& from, int64_t& to);
+// The span from..to that the options choose, given the oldest and the newest
+// strike of the logs.
+void ResolveSpan(const ReportOptions& options, int64_t oldest, int64_t newest, int64_t& from, int64_t& to);

@@ -29,5 +29,7 @@ struct RadarFigures {
 
 double RadarRange(const ReportFigures& figures, const Units& units);
 // The age class of a strike at time t: 0 newest.
+// The time the age classes divide: from the oldest strike shown to now.
+int64_t AgeSpanSeconds(const ReportFigures& figures);
 int AgeClass(const ReportFigures& figures, int64_t t);
 RadarFigures RadarOf(const ReportFigures& figures, const Units& units);

@@ -53,6 +53,18 @@ grep -qF "Caution: strike 4 mi SW at 12:10." miles.html || fail "not in miles: $
 grep -q "cannot be less" err.txt || fail "no message for the distances: $(cat err.txt)"
 "$report" --alarm-log a.csv L20260605.csv 2>err.txt && fail "--alarm-log without --watch was taken"
 
+# The banner as Chromium draws it: the countdown's colour at the page's top.
+browser=$(command -v chromium || command -v chromium-browser || true)
+[ -n "$browser" ] || fail "chromium is not installed (tools/install-deps.sh installs it)"
+mkdir -p profile
+sandbox=""
+[ "$(id -u)" -ne 0 ] || sandbox="--no-sandbox" # Chromium will not start as root without it
+"$browser" --headless --disable-gpu --disable-quic --no-first-run --disable-background-networking \
+    --disable-component-update --disable-sync --user-data-dir="$PWD/profile" $sandbox --window-size=1000,700 \
+    --screenshot="$PWD/at1220.png" "file://$PWD/at1220.html" 2>>chromium.log || fail "chromium failed: $(tail -3 chromium.log)"
+[ "$(convert at1220.png -format '%[pixel:p{40,24}]' info:)" = "srgb(239,111,60)" ] ||
+    fail "the banner's top is not the countdown's colour in Chromium: $(convert at1220.png -format '%[pixel:p{40,24}]' info:)"
+
 # --watch with the clock from --now and no new line: the countdown moves, the all clear comes.
 "$report" --watch 0.2 --now "2026-06-05 12:38:50" --out live.html L20260605.csv >watch.out 2>watch.err &
 watchers="$watchers $!"
