@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gate/gate_poller.h"
+#include "gate/gate_mapping.h"
 #include "gate/poll_cycle.h"
 #include "gate/poll_trace.h"
 
@@ -19,23 +19,19 @@ int main(int argc, char** argv)
     }
     const int count = std::atoi(argv[1]);
     const int gap = std::atoi(argv[2]);
-    HANDLE mapping = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                          GATE_SIZE, GATE_NAME);
-    auto* gate = static_cast<char*>(::MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, GATE_SIZE));
+    CGateMapping gate;
     FILE* times = std::fopen(argv[3], "w");
-    if (gate == nullptr || times == nullptr) {
+    if (!gate.Open() || times == nullptr) {
         std::fprintf(stderr, "latency-feed: cannot open the gate or %s\n", argv[3]);
         return 1;
     }
     for (int i = 1; i <= count; ++i) {
         char text[GATE_SIZE];
         std::snprintf(text, sizeof text, "%d,2026,6,5,%d,905,%d,0,0,0,0,0,0,1,0", i, 3600 + i, i);
-        std::memcpy(gate, text, std::strlen(text) + 1);
+        std::memcpy(gate.View(), text, std::strlen(text) + 1);
         std::fprintf(times, "%d %lld\n", i, WallMicroseconds());
         ::Sleep(gap);
     }
     std::fclose(times);
-    ::UnmapViewOfFile(gate);
-    ::CloseHandle(mapping);
     return 0;
 }

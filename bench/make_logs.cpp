@@ -8,7 +8,12 @@
 #include <vector>
 
 #include "log/csv_log.h"
+#include "log/csv_reader.h"
 #include "tools/gate_feed/feed_records.h"
+
+namespace {
+constexpr int64_t FIRST_DAY = 1782864000; // 2026-07-01 00:00
+}
 
 int main(int argc, char** argv)
 {
@@ -37,9 +42,10 @@ int main(int argc, char** argv)
                              perDay / (12 * 60) / 3 * 0.95});
         }
         Storm storm(seed + static_cast<uint32_t>(d), cells, perDay / (12 * 60) * 0.05, {0.25, 5, 2});
+        // Day after day from 2026-07-01.
+        const LogClock date = LogClockOf(FIRST_DAY + d * 86400);
         StrikeEvent dayEvent{};
-        dayEvent.year = 2026, dayEvent.month = 7, dayEvent.day = static_cast<uint32_t>(d % 28 + 1);
-        if (d >= 28) dayEvent.month = 8;
+        dayEvent.year = static_cast<uint32_t>(date.year), dayEvent.month = date.month, dayEvent.day = date.day;
         char name[CSV_NAME_SIZE];
         FormatCsvFileName(dayEvent, 0, name);
         FILE* file = std::fopen((dir + "/" + name).c_str(), "w");

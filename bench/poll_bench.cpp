@@ -55,7 +55,8 @@ void ListedRecord(benchmark::State& state)
     unsigned sequence = 1;
     for (auto _ : state) {
         std::snprintf(gate, sizeof gate, RECORD, ++sequence);
-        RunPollCycle(gate, receivers);
+        RunPollCycle(gate, receivers); // the look that notes the new text
+        RunPollCycle(gate, receivers); // the look that takes it
     }
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(dir);

@@ -41,15 +41,18 @@ if command -v chromium >/dev/null 2>&1; then
 fi
 
 echo "== --watch"
-cp month/$(ls month | tail -1) live.csv
+newest=$(ls month | tail -1)
+cp "month/$newest" live.csv
+# Lines of the newest log's own day, late in it.
+day=$(echo "$newest" | sed 's/^L\([0-9]\{4\}\)\([0-9]\{2\}\)\([0-9]\{2\}\).*/\1,\2,\3/')
 "$report" --watch 1 --out live.html live.csv >watch.out 2>&1 &
 watcher=$!
 trap 'kill $watcher 2>/dev/null || true' EXIT
 while [ ! -s live.html ]; do sleep 0.1; done
 sleep 2
-python3 - "$watcher" "$idle_seconds" <<'PY'
+python3 - "$watcher" "$idle_seconds" "$day" <<'PY'
 import os, sys, time
-pid, seconds = sys.argv[1], float(sys.argv[2])
+pid, seconds, day = sys.argv[1], float(sys.argv[2]), sys.argv[3]
 tick = os.sysconf("SC_CLK_TCK")
 def cpu():
     fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
@@ -63,7 +66,7 @@ for i in range(10):
     last = os.stat("live.html").st_mtime_ns
     time.sleep(0.3 + i * 0.07)
     with open("live.csv", "a") as log:
-        log.write(f"2026,08,02,17,59,{i:02d},\" -CG\",90.0,25\n")
+        log.write(f"{day},17,59,{i:02d},\" -CG\",90.0,25\n")
     start = time.monotonic()
     while os.stat("live.html").st_mtime_ns == last:
         time.sleep(0.005)

@@ -6,6 +6,12 @@
 #   bench/soak.sh [RECORDS] [minimized]
 # "minimized" runs it with the window minimized: the list is kept but not
 # drawn, which takes the X server's drawing time out of the figures.
+# SOAK_CHAR_US writes each record a character at a time, that many
+# microseconds apart (gate-feed --char-time); SOAK_CORVANE runs another
+# corvane.exe; SOAK_NAME keeps a run's files and Wine apart from another's;
+# SOAK_SAMPLE_SECONDS=0 runs without the sampler (its stats then only at the end);
+# SOAK_SAMPLER=process starts a window-driver process for each sample instead,
+# as the first soaks did.
 set -eu
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -13,7 +19,8 @@ records=${1:-20000}
 window=${2:-shown}
 gap_ms=${SOAK_GAP_MS:-40}
 # A prefix of its own, so that the test command's Wine does not stop it.
-export CORVANE_WINEPREFIX="${CORVANE_WINEPREFIX:-$root/build/wineprefix-bench}"
+name=${SOAK_NAME:-soak}
+export CORVANE_WINEPREFIX="${CORVANE_WINEPREFIX:-$root/build/wineprefix-bench${SOAK_NAME:+-$SOAK_NAME}}"
 export WINEPREFIX="$CORVANE_WINEPREFIX"
 if [ "${SOAK_DISPLAY_READY:-}" != 1 ]; then
     wineserver -k 2>/dev/null || true
@@ -22,7 +29,9 @@ fi
 build="$root/build/windows"
 wine_run="$root/tools/wine-run.sh"
 driver() { "$wine_run" "$build/tests/window-driver.exe" "$@" | tr -d '\r'; }
-work="$root/build/bench/soak"
+corvane_exe=${SOAK_CORVANE:-$build/corvane.exe}
+writing=${SOAK_CHAR_US:+--char-time $SOAK_CHAR_US}
+work="$root/build/bench/$name"
 rm -rf "$work" && mkdir -p "$work/out" && cd "$work"
 
 # One day of records, a second apart, every type, distances 1 to 500 km.
@@ -41,35 +50,48 @@ awk -v n="$records" 'BEGIN {
 settle=${SOAK_SETTLE_SECONDS:-45}
 cd out
 (cd .. && "$wine_run" "$build/gate-feed.exe" replay --wait "$settle" --speed 1000000 \
-    --min-gap "$gap_ms" input.csv >feed.log) &
+    --min-gap "$gap_ms" $writing input.csv >feed.log) &
 feed=$!
-"$wine_run" "$build/corvane.exe" &
+"$wine_run" "$corvane_exe" &
 corvane=$!
 driver wait >/dev/null
 [ "$window" != minimized ] || driver minimize
-"$wine_run" "$build/tests/window-driver.exe" watch 5 >../stats.txt &
-watcher=$!
+sample_seconds=${SOAK_SAMPLE_SECONDS:-5}
+watcher=""
+sampler=${SOAK_SAMPLER:-watch}
+if [ "$sample_seconds" != 0 ] && [ "$sampler" = watch ]; then
+    "$wine_run" "$build/tests/window-driver.exe" watch "$sample_seconds" >../stats.txt &
+    watcher=$!
+else
+    : >../stats.txt
+fi
 sleep "$settle"
 start=$(date +%s)
 
-# Only Linux commands here: each Wine process started would disturb the run.
+# Only Linux commands here (but for SOAK_SAMPLER=process): each Wine process
+# started would disturb the run.
 echo "seconds logged stats" >../samples.txt
 while kill -0 "$feed" 2>/dev/null; do
+    [ "$sampler" != process ] || driver stats >>../stats.txt
     echo "$(( $(date +%s) - start )) $(cat L*.csv 2>/dev/null | wc -l) $(tail -n 1 ../stats.txt | tr -d '\r')" >>../samples.txt
     sleep 5
 done
 wait "$feed"
 sleep 6
+[ -n "$watcher" ] || driver stats >>../stats.txt
 final=$(tail -n 1 ../stats.txt | tr -d '\r')
 echo "$(( $(date +%s) - start )) $(cat L*.csv | wc -l) $final" >>../samples.txt
 driver close >/dev/null
 wait "$corvane" || true
-wait "$watcher" || true
+[ -z "$watcher" ] || wait "$watcher" || true
 wineserver -k 2>/dev/null || true
 
-echo "soak: window $window, records $gap_ms ms apart"
+written="each written at once"
+[ -z "${SOAK_CHAR_US:-}" ] || written="a character every $SOAK_CHAR_US us"
+echo "soak: window $window, records $gap_ms ms apart, $written"
 echo "soak: $records records in $(( $(date +%s) - start )) s"
 echo "soak: final $final"
+echo "soak: $(sh "$root/tests/e2e/count_lines.sh" ../input.csv L20260605.csv || true)"
 if cmp -s L20260605.csv ../input.csv; then
     echo "soak: the log equals what was sent, every record once"
 else

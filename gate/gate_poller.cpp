@@ -6,8 +6,7 @@
 #include "log/csv_log.h"
 #include "ui/strike_dlg.h"
 
-HANDLE gateMapping = nullptr;
-void* gateView = nullptr;
+CGateMapping gateRegion;
 
 namespace {
 
@@ -36,9 +35,7 @@ private:
 
 void CStrikeDlg::StartPolling()
 {
-    gateMapping = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, GATE_SIZE,
-                                       GATE_NAME);
-    gateView = ::MapViewOfFile(gateMapping, FILE_MAP_WRITE, 0, 0, GATE_SIZE);
+    gateRegion.Open();
     m_timerId = SetTimer(POLL_TIMER_ID, POLL_PERIOD_MS);
 }
 
@@ -46,16 +43,13 @@ void CStrikeDlg::PollGate()
 {
     POLL_TRACE(TraceMark::CycleStart);
     WindowReceivers receivers(*this);
-    RunPollCycle(static_cast<const volatile char*>(gateView), receivers);
+    RunPollCycle(gateRegion.View(), receivers);
 }
 
 void CStrikeDlg::StopPolling()
 {
     KillTimer(m_timerId);
-    ::UnmapViewOfFile(gateView);
-    ::CloseHandle(gateMapping);
-    gateView = nullptr;
-    gateMapping = nullptr;
+    gateRegion.Close();
 }
 
 void CStrikeDlg::OnTimer(UINT_PTR)

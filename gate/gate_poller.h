@@ -2,9 +2,7 @@
 // window is created and released at its close command.
 #pragma once
 
-#include <windows.h>
+#include "gate/gate_mapping.h"
 
-constexpr const char* GATE_NAME = "KDERRIG_ZPUTS_3256860768121_583114_BHVU1";
-
-extern HANDLE gateMapping; // null when creation failed
-extern void* gateView;     // null when creation or mapping failed
+// Holds gateMapping and gateView: null when creation, or mapping, failed.
+extern CGateMapping gateRegion;

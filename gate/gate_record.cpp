@@ -6,6 +6,7 @@ GateRecord gateRecord{};
 
 namespace {
 
+// Scanned by Corvane and printed by a host alike.
 constexpr const char* GATE_FORMAT = "%u,%u,%u,%u,%u,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d";
 constexpr double DIRECTION_FACTOR = 0.1;
 
@@ -28,11 +29,18 @@ void ParseGateText(const char* text, GateRecord& r)
                 &r.aux12, &r.aux13, &r.kind, &r.polarity);
 }
 
+void FormatGateText(const GateRecord& r, char (&text)[GATE_TEXT_SIZE])
+{
+    std::snprintf(text, sizeof text, GATE_FORMAT, r.sequence, r.year, r.month, r.day, r.timeOfDay,
+                  r.direction10, r.distanceKm, r.aux8, r.aux9, r.aux10, r.aux11, r.aux12, r.aux13,
+                  r.kind, r.polarity);
+}
+
 StrikeKind ClassifyKind(int32_t kind)
 {
-    if (kind == -9) return StrikeKind::Heartbeat;
-    if (kind == -1) return StrikeKind::Noise;
-    if (kind == 0) return StrikeKind::CloudToGround;
+    if (kind == KIND_HEARTBEAT) return StrikeKind::Heartbeat;
+    if (kind == KIND_NOISE) return StrikeKind::Noise;
+    if (kind == KIND_CLOUD_TO_GROUND) return StrikeKind::CloudToGround;
     return StrikeKind::IntraCloud;
 }
 

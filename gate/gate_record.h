@@ -2,6 +2,7 @@
 // and the decoded event that the list and the log receive.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct GateRecord {
@@ -21,6 +22,12 @@ struct GateRecord {
     int32_t kind;
     int32_t polarity;     // 0 positive, anything else negative
 };
+
+// The kind field's codes; every other value is an intra-cloud discharge.
+constexpr int32_t KIND_HEARTBEAT = -9;
+constexpr int32_t KIND_NOISE = -1;
+constexpr int32_t KIND_CLOUD_TO_GROUND = 0;
+constexpr int32_t KIND_INTRA_CLOUD = 1; // the code a host writes for one
 
 enum class StrikeKind { Heartbeat, Noise, CloudToGround, IntraCloud };
 
@@ -43,6 +50,9 @@ constexpr double MILE_FACTOR = 0.6215040397762586;
 // Scans as far as the text fits the format; fields it does not reach keep
 // their earlier values.
 void ParseGateText(const char* text, GateRecord& record);
+// The text of a record as the host writes it, with its zero byte.
+constexpr std::size_t GATE_TEXT_SIZE = 192;
+void FormatGateText(const GateRecord& record, char (&text)[GATE_TEXT_SIZE]);
 StrikeKind ClassifyKind(int32_t kind);
 // " +CG", " -CG", " +IC", " -IC" or "noise".
 const char* StrikeLabel(StrikeKind kind, int32_t polarity);

@@ -24,10 +24,13 @@ protected:
 
 // The sequence of the last record handled; 0 at start and never reset.
 extern uint32_t lastSequence;
+// The text of the last look that found a new sequence, until it is taken.
+extern char lastLook[GATE_SCRATCH_SIZE];
 
 // Copies the text up to the first zero byte, at most GATE_SIZE bytes, and
 // terminates it. A null gate gives an empty text.
 void CopyGateText(const volatile char* gate, char (&scratch)[GATE_SCRATCH_SIZE]);
 
+// A new sequence is handled at the second look that finds the same text.
 // gate may be null (no region or no view): nothing is then handled.
 void RunPollCycle(const volatile char* gate, StrikeReceivers& receivers);

@@ -6,6 +6,13 @@
 
 #include "app/settings.h"
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 struct PendingLine {
@@ -15,20 +22,50 @@ struct PendingLine {
 
 std::deque<PendingLine> backlog;
 
+#ifdef _WIN32
+long long FileLength(FILE* file) { return _filelengthi64(_fileno(file)); }
+bool CutBack(FILE* file, long long length) { return _chsize_s(_fileno(file), length) == 0; }
+#else
+long long FileLength(FILE* file)
+{
+    struct stat status;
+    return fstat(fileno(file), &status) == 0 ? status.st_size : -1;
+}
+bool CutBack(FILE* file, long long length) { return ftruncate(fileno(file), length) == 0; }
+#endif
+
+// A line the disk had no room for is cut off again, so that no part of it
+// stays. Unbuffered, the write is done when fputs returns, and the close has
+// nothing left to write.
+bool AppendWhole(FILE* file, const std::string& text)
+{
+    const long long length = FileLength(file);
+    if (length < 0) return false;
+    if (std::fputs(text.c_str(), file) >= 0) return true;
+    CutBack(file, length);
+    return false;
+}
+
 // Writes from the oldest line on and stops at the first file that will not
-// open, so every file receives its lines in order and none twice. Lines of one
-// file that stand together share one open.
+// open or take a line, so every file receives its lines in order and none
+// twice. Lines of one file that stand together share one open, and leave the
+// backlog once the file has closed well.
 void WriteBacklog()
 {
     while (!backlog.empty()) {
         const std::string fileName = backlog.front().fileName;
         FILE* file = std::fopen(fileName.c_str(), "a");
         if (file == nullptr) return;
-        while (!backlog.empty() && backlog.front().fileName == fileName) {
-            std::fputs(backlog.front().text.c_str(), file);
-            backlog.pop_front();
+        std::setvbuf(file, nullptr, _IONBF, 0);
+        std::size_t written = 0;
+        bool refused = false;
+        while (!refused && written < backlog.size() && backlog[written].fileName == fileName) {
+            refused = !AppendWhole(file, backlog[written].text);
+            if (!refused) ++written;
         }
-        std::fclose(file);
+        if (std::fclose(file) != 0) return;
+        backlog.erase(backlog.begin(), backlog.begin() + static_cast<std::ptrdiff_t>(written));
+        if (refused) return;
     }
 }
 

@@ -154,24 +154,39 @@ bool IsMileLogName(std::string_view path)
     return path.size() >= suffix.size() && path.substr(path.size() - suffix.size()) == suffix;
 }
 
-bool ParseCsvLine(std::string_view line, StrikeEvent& event)
+const char* ScanCsvLine(std::string_view line, StrikeEvent& event)
 {
     LineScanner scan(line);
     StrikeEvent e{};
     const Label* label = nullptr;
-    if (!(scan.Unsigned(4, e.year) && scan.Comma() && scan.Unsigned(2, e.month) && scan.Comma() &&
-          scan.Unsigned(2, e.day) && scan.Comma() && scan.Unsigned(2, e.hours) && scan.Comma() &&
-          scan.Unsigned(2, e.minutes) && scan.Comma() && scan.Unsigned(2, e.seconds) && scan.Comma() &&
-          scan.Quoted(label) && scan.Comma() && scan.Float(1, e.direction) && scan.Comma() &&
-          scan.Float(0, e.distance) && scan.AtEnd()))
-        return false;
-    if (!IsCalendarDate(e.year, e.month, e.day) || e.minutes > 59 || e.seconds > 59) return false;
+    // Each field with the comma after it; the first one that does not scan is named.
+    auto field = [&](const char* name, bool taken, bool last = false) -> const char* {
+        if (!taken) return name;
+        if (!(last ? scan.AtEnd() : scan.Comma())) return last ? "line end" : name;
+        return nullptr;
+    };
+    const char* fault = nullptr;
+    (fault = field("year", scan.Unsigned(4, e.year))) || (fault = field("month", scan.Unsigned(2, e.month))) ||
+        (fault = field("day", scan.Unsigned(2, e.day))) || (fault = field("hour", scan.Unsigned(2, e.hours))) ||
+        (fault = field("minute", scan.Unsigned(2, e.minutes))) ||
+        (fault = field("second", scan.Unsigned(2, e.seconds))) || (fault = field("type", scan.Quoted(label))) ||
+        (fault = field("direction", scan.Float(1, e.direction))) ||
+        (fault = field("distance", scan.Float(0, e.distance), true));
+    if (fault != nullptr) return fault;
+    if (!IsCalendarDate(e.year, e.month, e.day)) return e.month < 1 || e.month > 12 ? "month" : "day";
+    if (e.minutes > 59) return "minute";
+    if (e.seconds > 59) return "second";
     e.kind = label->kind;
     e.label = label->text;
     // A noise pulse is logged with no place.
-    if (e.kind == StrikeKind::Noise && (e.direction != 0 || e.distance != 0)) return false;
+    if (e.kind == StrikeKind::Noise && (e.direction != 0 || e.distance != 0)) return "noise with a place";
     event = e;
-    return true;
+    return nullptr;
+}
+
+bool ParseCsvLine(std::string_view line, StrikeEvent& event)
+{
+    return ScanCsvLine(line, event) == nullptr;
 }
 
 int64_t LogTimeSeconds(const StrikeEvent& e)

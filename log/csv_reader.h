@@ -14,6 +14,9 @@ bool IsMileLogName(std::string_view path);
 // True when line, without its line end, is exactly a line that FormatCsvLine
 // writes for a valid date; event then holds what it was written from.
 bool ParseCsvLine(std::string_view line, StrikeEvent& event);
+// As ParseCsvLine; on a line it does not take, the name of the first field
+// that is wrong ("year" ... "distance", "line end"), else nullptr.
+const char* ScanCsvLine(std::string_view line, StrikeEvent& event);
 
 // A date of the (proleptic Gregorian) calendar.
 bool IsCalendarDate(uint32_t year, uint32_t month, uint32_t day);

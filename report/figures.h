@@ -64,13 +64,17 @@ struct DayCells {
 struct ReportFigures {
     int64_t from = 0, to = 0; // the span shown, inclusive
     int64_t now = 0;          // the newest strike of the span: ages and "in 23 min" count from it
-    int64_t binSeconds = 0;
+    int64_t binSeconds = 0;   // the bins cover the time from the first strike to the last
     TypeCounts counts;
-    double dischargesPerMinute = 0;
+    double dischargesPerMinute = 0; // over the time from the first strike to the last, a minute at least
     bool hasClosest = false;
     Strike closest{};
     std::vector<TimeBin> bins;
     std::vector<CellTrack> cells; // of the span's last hours
     std::vector<DayCells> days;   // of a span over a day long, every day with a cell
     std::vector<Strike> strikes; // of the span, noise included, by time
+    // Lines of the logs left out (not a Corvane log's, or a strike that
+    // cannot be true), and the first few of them as FILE:LINE: why: "line".
+    int64_t skippedLines = 0;
+    std::vector<std::string> firstSkipped;
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "log/csv_log.h"
+#include "report/file_names.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -23,8 +24,8 @@ bool StartedFromExplorer()
 void OpenInBrowser(const std::string& path)
 {
 #ifdef _WIN32
-    const std::string absolute = std::filesystem::absolute(path).string();
-    ::ShellExecuteA(nullptr, "open", absolute.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    const std::filesystem::path absolute = std::filesystem::absolute(PathOf(path));
+    ::ShellExecuteW(nullptr, L"open", absolute.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 #else
     (void)path;
 #endif

@@ -1,19 +1,20 @@
 // corvane-report: Corvane's logs as a storm report. main only wires the
-// stages (read, figures, render, write) and turns failures into a message
-// and an exit code.
+// stages (tail the logs, feed the session, figures, render, write) and turns
+// failures into a message and an exit code.
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
-#include "report/cells.h"
+#include "report/file_names.h"
 #include "report/launch.h"
+#include "report/log_tail.h"
 #include "report/options.h"
 #include "report/render_html.h"
 #include "report/render_json.h"
 #include "report/report_file.h"
-#include "report/strikes.h"
-#include "report/summary.h"
+#include "report/session.h"
 #include "report/watch.h"
 
 #ifndef CORVANE_VERSION
@@ -24,6 +25,8 @@ namespace {
 
 constexpr int BAD_INPUT = 2;
 constexpr int CANNOT_WRITE = 1;
+// Bad lines named on standard error; the rest are counted.
+constexpr size_t NAMED_BAD_LINES = 20;
 
 using Clock = std::chrono::steady_clock;
 
@@ -32,36 +35,9 @@ double SecondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-struct Built {
-    std::string text;
-    std::vector<std::string> files;
-};
-
-// Reads the logs and renders the report; false with error on bad input.
-bool Build(const ReportOptions& options, Built& built, std::string& error)
+int64_t ComputerNow()
 {
-    const Clock::time_point start = Clock::now();
-    LoadedLogs logs;
-    if (!LoadLogs(options.inputs, logs, error)) return false;
-    int64_t from = 0, to = 0;
-    ResolveSpan(options, logs.strikes, from, to);
-    std::vector<Strike> strikes = from <= to ? StrikesBetween(logs.strikes, from, to) : std::vector<Strike>{};
-    if (strikes.empty()) return error = "no strikes from " + DateTimeText(from) + " to " + DateTimeText(to), false;
-    const double read = SecondsSince(start);
-
-    ReportFigures figures = Summarise(std::move(strikes), from, to);
-    FindCells(logs.strikes, figures);
-    const double grouped = SecondsSince(start) - read;
-
-    built.files = logs.files;
-    const Units units{options.miles && !options.json};
-    const RadarFigures radar = RadarOf(figures, units);
-    built.text = options.json ? ReportJson(figures, radar, logs.files)
-                              : ReportHtml(figures, radar, units, logs.files, options.watchSeconds);
-    if (options.timings)
-        std::fprintf(stderr, "corvane-report: %zu strikes; read %.3f s, grouped %.3f s, rendered %.3f s\n",
-                     logs.strikes.size(), read, grouped, SecondsSince(start) - read - grouped);
-    return true;
+    return static_cast<int64_t>(std::time(nullptr));
 }
 
 int Fail(int code, const std::string& message)
@@ -70,38 +46,115 @@ int Fail(int code, const std::string& message)
     return code;
 }
 
+void SayLeftOut(const std::vector<BadLine>& lines)
+{
+    for (size_t i = 0; i < lines.size() && i < NAMED_BAD_LINES; ++i)
+        std::fprintf(stderr, "corvane-report: left out %s\n", lines[i].Message().c_str());
+    if (lines.size() > NAMED_BAD_LINES)
+        std::fprintf(stderr, "corvane-report: left out %zu more bad lines\n", lines.size() - NAMED_BAD_LINES);
+}
+
+// Reads what is new in the logs into the session; false with error when a
+// log cannot be read (what was read before it is fed all the same).
+bool Poll(LogSet& logs, Session& session, bool& changed, std::string& error)
+{
+    TailRead read;
+    const bool polled = logs.Poll([&](int64_t day, std::optional<int64_t> newest) { return session.Wanted(day, newest); },
+                                  session.Newest(), read, error);
+    if (read.restarted) session.Restart();
+    SayLeftOut(read.bad);
+    session.Skip(read.bad);
+    session.Feed(std::move(read.strikes));
+    changed = read.changed || read.restarted;
+    return polled;
+}
+
+// The report's text from the session's figures; false with error.
+bool Render(const ReportOptions& options, const Session& session, const LogSet& logs, const Written& written,
+            std::string& text, std::string& error)
+{
+    const Clock::time_point start = Clock::now();
+    ReportFigures figures;
+    const std::optional<int64_t> newest = session.Newest();
+    if (!session.Figures(newest.value_or(0), figures, error)) return false;
+    const double figured = SecondsSince(start);
+    const Units units{options.miles && !options.json};
+    const RadarFigures radar = RadarOf(figures, units);
+    text = options.json ? ReportJson(figures, radar, logs.Files())
+                        : ReportHtml(figures, radar, units, logs.Files(), options.watchSeconds, written);
+    if (options.timings)
+        std::fprintf(stderr, "corvane-report: %zu strikes; figures %.3f s, rendered %.3f s\n", figures.strikes.size(),
+                     figured, SecondsSince(start) - figured);
+    return true;
+}
+
+bool Write(const ReportOptions& options, const std::string& text, std::string& error)
+{
+    if (options.out == STANDARD_OUTPUT) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        if (std::fflush(stdout) != 0) return error = "cannot write to standard output", false;
+        return true;
+    }
+    return ReplaceFileWith(options.out, text, error);
+}
+
+// Refuses an --out that would write over a log, before anything is read.
+bool GuardLogs(const ReportOptions& options, std::string& error)
+{
+    if (options.out == STANDARD_OUTPUT) return true;
+    std::vector<std::string> logs = options.inputs;
+    std::string unlisted;
+    for (const std::string& input : options.inputs) ListLogs(input, logs, unlisted);
+    return MayWriteReportTo(options.out, logs, error);
+}
+
 int WriteOnce(const ReportOptions& options)
 {
-    Built built;
-    std::string error;
-    if (!Build(options, built, error)) return Fail(BAD_INPUT, error);
-    if (options.json) {
-        std::fputs(built.text.c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : CANNOT_WRITE;
-    }
     const Clock::time_point start = Clock::now();
-    if (!ReplaceFileWith(options.out, built.text, error)) return Fail(CANNOT_WRITE, error);
-    if (options.timings) std::fprintf(stderr, "corvane-report: written %.3f s\n", SecondsSince(start));
-    std::printf("corvane-report: wrote %s\n", options.out.c_str());
+    LogSet logs(options.inputs, true, options.strict);
+    Session session(options);
+    std::string error, text;
+    bool changed = false;
+    if (!Poll(logs, session, changed, error)) return Fail(BAD_INPUT, error);
+    if (options.timings) std::fprintf(stderr, "corvane-report: read %.3f s\n", SecondsSince(start));
+    if (!Render(options, session, logs, {ComputerClockText(ComputerNow()), 0}, text, error))
+        return Fail(BAD_INPUT, error);
+    const Clock::time_point writing = Clock::now();
+    if (!Write(options, text, error)) return Fail(CANNOT_WRITE, error);
+    if (options.timings) std::fprintf(stderr, "corvane-report: written %.3f s\n", SecondsSince(writing));
+    if (options.out != STANDARD_OUTPUT) std::printf("corvane-report: wrote %s\n", options.out.c_str());
     return 0;
 }
 
-// Keeps the report up to date; a failed look keeps the old report whole.
+// Keeps the report up to date; a failed try keeps the old report whole and
+// is tried again at the next look.
 int Watch(const ReportOptions& options, bool openWhenWritten)
 {
+    LogSet logs(options.inputs, false, options.strict);
+    Session session(options);
+    WatchState state;
     bool opened = false;
-    auto rebuild = [&] {
-        Built built;
-        std::string error;
-        if (!Build(options, built, error) || !ReplaceFileWith(options.out, built.text, error)) {
-            std::fprintf(stderr, "corvane-report: %s; trying again when a log changes\n", error.c_str());
+    auto look = [&] {
+        std::string error, text;
+        bool changed = false;
+        const bool polled = Poll(logs, session, changed, error);
+        const int64_t now = ComputerNow();
+        if (polled && !ShouldRewrite(state, changed, now)) return;
+        const Written written{ComputerClockText(now),
+                              now + REWRITE_SECONDS + static_cast<int64_t>(EXPIRY_LOOKS * options.watchSeconds)};
+        if (!polled || !Render(options, session, logs, written, text, error) || !Write(options, text, error)) {
+            if (!state.failed || state.writtenMinute != now / REWRITE_SECONDS)
+                std::fprintf(stderr, "corvane-report: %s; trying again\n", error.c_str());
+            state.failed = true;
+            state.writtenMinute = now / REWRITE_SECONDS;
             return;
         }
+        state = {false, now / REWRITE_SECONDS};
         std::printf("corvane-report: wrote %s\n", options.out.c_str());
         std::fflush(stdout);
         if (openWhenWritten && !opened) OpenInBrowser(options.out), opened = true;
     };
-    WatchLogs(options.inputs, options.watchSeconds, rebuild, [] { return true; });
+    WatchLogs(options.watchSeconds, look, [] { return true; });
     return 0;
 }
 
@@ -109,7 +162,7 @@ int Watch(const ReportOptions& options, bool openWhenWritten)
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = CommandLineArguments(argc, argv);
     // From Explorer: no arguments is today's log here, a dropped log that log;
     // either is watched and opened in the browser.
     const bool fromExplorer = StartedFromExplorer() && args.size() <= 1;
@@ -120,9 +173,7 @@ int main(int argc, char** argv)
     if (!ParseReportOptions(args, options, error)) return Fail(BAD_INPUT, error);
     if (options.help) return std::fputs(REPORT_USAGE, stdout), 0;
     if (options.version) return std::printf("corvane-report %s\n", CORVANE_VERSION), 0;
-    if (fromExplorer) {
-        options.watchSeconds = 1;
-        return Watch(options, true);
-    }
-    return options.watchSeconds > 0 ? Watch(options, false) : WriteOnce(options);
+    if (fromExplorer) options.watchSeconds = 1;
+    if (!GuardLogs(options, error)) return Fail(BAD_INPUT, error);
+    return options.watchSeconds > 0 ? Watch(options, fromExplorer) : WriteOnce(options);
 }

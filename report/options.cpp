@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "log/csv_reader.h"
 
@@ -13,14 +14,20 @@ const char* const REPORT_USAGE =
     "the strike rate and the nearest strike over time, counts per type, and each\n"
     "storm cell's track: where it is, where it moves, how close it comes, when.\n"
     "\n"
-    "  --out FILE          the report (default corvane-report.html)\n"
+    "  --out FILE          the report (default corvane-report.html; with --json,\n"
+    "                      standard output); - is standard output. Never a log:\n"
+    "                      an input or any L*.csv is refused\n"
     "  --last DURATION     only the last DURATION up to the newest strike:\n"
     "                      90m, 2h, 1h30m, 1d\n"
     "  --from TIME         only from TIME on, and\n"
     "  --to TIME           up to TIME: 2026-06-05 17:30, 2026-06-05T17:30:00,\n"
     "                      2026-06-05, or 17:30 on the newest strike's day\n"
     "  --miles             distances and speeds in miles\n"
-    "  --json              the same figures as JSON on standard output, no HTML\n"
+    "  --json              the same figures as JSON (in km: not with --miles),\n"
+    "                      no HTML\n"
+    "  --strict            refuse the logs at the first line that is not a\n"
+    "                      Corvane log's or cannot be true (by default such\n"
+    "                      lines are left out, counted and named)\n"
     "  --watch SECONDS     keep running: look at the logs every SECONDS and write\n"
     "                      the report anew when one changes; the page reloads\n"
     "                      itself at the same interval\n"
@@ -28,8 +35,12 @@ const char* const REPORT_USAGE =
     "                      standard error\n"
     "  --help, --version\n"
     "\n"
-    "Times are those of the logs (the detector host's clock). Exit code 2 for\n"
-    "bad input, with a message naming the file and line.\n";
+    "Times are those of the logs (the detector host's clock).\n"
+    "\n"
+    "Exit codes: 0 the report was written; 1 it could not be written (the\n"
+    "message says why; an old report stays as it was); 2 bad input or options:\n"
+    "a missing or unreadable log, a file with no Corvane line at all, no strike\n"
+    "in the span, an --out that would overwrite a log, a bad line with --strict.\n";
 
 namespace {
 
@@ -95,8 +106,16 @@ int64_t Resolve(const GivenTime& time, int64_t newest)
 bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& o, std::string& error)
 {
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+        std::string arg = args[i];
+        std::optional<std::string> inline_;
+        if (const size_t equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos)
+            inline_ = arg.substr(equals + 1), arg.resize(equals);
         auto value = [&](std::string& text) {
+            if (inline_) {
+                text = *inline_;
+                inline_.reset();
+                return true;
+            }
             if (i + 1 >= args.size()) {
                 error = "option " + arg + " needs a value";
                 return false;
@@ -113,11 +132,14 @@ bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& o, 
             o.miles = true;
         } else if (arg == "--json") {
             o.json = true;
+        } else if (arg == "--strict") {
+            o.strict = true;
         } else if (arg == "--timings") {
             o.timings = true;
         } else if (arg == "--out") {
             if (!value(o.out)) return false;
             if (o.out.empty()) return error = "--out needs a file name", false;
+            o.outGiven = true;
         } else if (arg == "--last") {
             if (!value(text)) return false;
             if (!ParseDuration(text, o.lastSeconds))
@@ -142,22 +164,27 @@ bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& o, 
         } else {
             o.inputs.push_back(arg);
         }
+        if (inline_) return error = "option " + arg + " takes no value", false;
     }
     if (o.help || o.version) return true;
     if (o.lastSeconds > 0 && o.from.given) return error = "--last and --from cannot be given together", false;
     if (o.json && o.watchSeconds > 0) return error = "--json and --watch cannot be given together", false;
+    if (o.json && o.miles)
+        return error = "--json always gives kilometres (its fields end in _km); leave out --miles", false;
+    if (o.json && !o.outGiven) o.out = STANDARD_OUTPUT;
+    if (o.watchSeconds > 0 && o.out == STANDARD_OUTPUT)
+        return error = "--watch writes a file again and again: --out - cannot be watched", false;
     if (o.inputs.empty()) return error = "no log given (see corvane-report --help)", false;
     return true;
 }
 
-void ResolveSpan(const ReportOptions& o, const std::vector<Strike>& strikes, int64_t& from, int64_t& to)
+void ResolveSpan(const ReportOptions& o, int64_t oldest, int64_t newest, int64_t& from, int64_t& to)
 {
-    const int64_t newest = strikes.back().time;
     to = o.to.given ? Resolve(o.to, newest) : newest;
     if (o.from.given)
         from = Resolve(o.from, newest);
     else if (o.lastSeconds > 0)
         from = to - o.lastSeconds + 1;
     else
-        from = strikes.front().time;
+        from = oldest;
 }

@@ -21,7 +21,9 @@ struct ReportOptions {
     int64_t lastSeconds = 0; // 0: the whole span of the logs
     GivenTime from, to;
     bool miles = false;
+    bool outGiven = false;
     bool json = false;
+    bool strict = false; // a bad line refuses the logs
     double watchSeconds = 0; // 0: write once
     bool timings = false;
     bool help = false;
@@ -29,8 +31,11 @@ struct ReportOptions {
 };
 
 extern const char* const REPORT_USAGE;
+// --out's name for standard output.
+constexpr const char* STANDARD_OUTPUT = "-";
 
 bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& options, std::string& error);
 
-// The span from..to that the options choose among strikes (sorted, not empty).
-void ResolveSpan(const ReportOptions& options, const std::vector<Strike>& strikes, int64_t& from, int64_t& to);
+// The span from..to that the options choose, given the oldest and the newest
+// strike of the logs.
+void ResolveSpan(const ReportOptions& options, int64_t oldest, int64_t newest, int64_t& from, int64_t& to);

@@ -26,9 +26,14 @@ double RadarRange(const ReportFigures& f, const Units& units)
     return 1000;
 }
 
+int64_t AgeSpanSeconds(const ReportFigures& f)
+{
+    return std::max<int64_t>(1, f.now - (f.strikes.empty() ? f.from : f.strikes.front().time));
+}
+
 int AgeClass(const ReportFigures& f, int64_t t)
 {
-    const double span = static_cast<double>(std::max<int64_t>(1, f.now - f.from));
+    const double span = static_cast<double>(AgeSpanSeconds(f));
     const int age = static_cast<int>(static_cast<double>(f.now - t) / span * AGE_CLASSES);
     return std::clamp(age, 0, AGE_CLASSES - 1);
 }
@@ -37,7 +42,7 @@ RadarFigures RadarOf(const ReportFigures& f, const Units& units)
 {
     RadarFigures radar;
     radar.range = RadarRange(f, units);
-    radar.ageSpan = std::max<int64_t>(1, f.now - f.from);
+    radar.ageSpan = AgeSpanSeconds(f);
     std::vector<size_t> placed;
     for (size_t i = 0; i < f.strikes.size(); ++i) {
         const Strike& s = f.strikes[i];

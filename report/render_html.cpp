@@ -11,15 +11,31 @@ namespace {
 constexpr size_t MAX_NAMED_FILES = 4;
 
 const char* const STYLE =
-    "body{margin:0;padding:16px 24px;background:#08121c;color:#d0d8e2;"
+    "body{margin:0;padding:12px 16px;background:#08121c;color:#d0d8e2;overflow-wrap:anywhere;"
     "font:14px/1.4 'DejaVu Sans',Arial,sans-serif}"
-    "h1{font-size:22px;margin:0 0 4px}svg{max-width:100%;height:auto}.grid>div{flex:1 1 560px;max-width:760px}"
+    "h1{font-size:22px;margin:0 0 4px}svg{display:block;max-width:100%;height:auto}"
+    ".legend svg{display:inline-block;vertical-align:-2px}"
+    ".grid>div{flex:1 1 560px;max-width:760px;min-width:0}"
     "h2{font-size:16px;margin:18px 0 6px}"
     ".sub{color:#8fa3b8;margin:0 0 12px}.grid{display:flex;flex-wrap:wrap;gap:24px}"
-    ".legend span{display:inline-block;margin-right:14px}.swatch{display:inline-block;width:12px;height:12px;"
+    ".legend span{display:inline-block;margin-right:14px;white-space:nowrap}"
+    ".swatch{display:inline-block;width:12px;height:12px;"
     "margin-right:4px;vertical-align:-1px}table{border-collapse:collapse;margin-top:4px}"
-    "td,th{padding:3px 12px 3px 0;text-align:left}th{color:#8fa3b8;font-weight:normal}"
-    ".note{color:#8fa3b8;font-size:12px;max-width:640px}";
+    ".table{overflow-x:auto}td,th{padding:3px 12px 3px 0;text-align:left;vertical-align:top;overflow-wrap:normal}"
+    "th{color:#8fa3b8;font-weight:normal;white-space:nowrap}"
+    ".note{color:#8fa3b8;font-size:12px;max-width:640px}"
+    ".skipped{color:#ffb86b}.skipped code{font-size:12px}"
+    ".stale-note{display:none;background:#5a1d1d;color:#fff;padding:6px 10px}"
+    ".stale .stale-note{display:block}";
+
+// Under --watch the page reloads itself until the watcher's own expiry has
+// passed; then it says that it is no longer updated. Only the page's clock
+// can tell, so this one script stands in for a refresh header.
+const char* const RELOAD_SCRIPT =
+    "<script>(function(){var expires=%lld000,every=%lld;"
+    "if(Date.now()>expires){document.documentElement.className='stale';return;}"
+    "setTimeout(function(){location.reload();},Math.min(every,Math.max(expires-Date.now(),0)+50));})();"
+    "</script>";
 
 std::string Swatch(const char* colour)
 {
@@ -34,9 +50,10 @@ std::string AgeLegend(const RadarFigures& radar)
     const double unit = span <= 3 * 3600 ? 60 : span <= 3 * 86400 ? 3600 : 86400;
     const char* unitName = unit == 60 ? "min" : unit == 3600 ? "h" : "d";
     for (int k = 0; k < AGE_CLASSES; ++k) {
+        const double low = span * k / AGE_CLASSES / unit, high = span * (k + 1) / AGE_CLASSES / unit;
         char text[96];
-        std::snprintf(text, sizeof text, "%.3g&#8211;%.3g %s", span * k / AGE_CLASSES / unit,
-                      span * (k + 1) / AGE_CLASSES / unit, unitName);
+        std::snprintf(text, sizeof text, "%.*f&#8211;%.*f %s", low < 10 && low != 0 ? 1 : 0, low, high < 10 ? 1 : 0,
+                      high, unitName);
         html += "<span>" + Swatch(AGE_COLOURS[k]) + text + "</span>";
     }
     html += "<br/>Type: ";
@@ -65,29 +82,45 @@ std::string RadarNote(const Radar& radar, const Units& units)
 
 std::string TypeTable(const ReportFigures& f, const Units& units)
 {
-    std::string html = "<table><tr>";
+    std::string html = "<div class=\"table\"><table>";
+    auto row = [&](const std::string& head, const std::string& value) {
+        html += "<tr><th>" + head + "</th><td>" + value + "</td></tr>";
+    };
     for (int type = 0; type < DISCHARGE_TYPES; ++type)
-        html += std::string("<th>") + Swatch(TYPE_COLOURS[type]) + TypeLabel(static_cast<StrikeType>(type)) + "</th>";
-    html += "<th>all discharges</th><th>noise</th><th>per minute</th><th>closest</th></tr><tr>";
-    for (int64_t n : f.counts.discharges) html += "<td>" + CountText(n) + "</td>";
+        row(Swatch(TYPE_COLOURS[type]) + TypeLabel(static_cast<StrikeType>(type)), CountText(f.counts.discharges[type]));
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.1f", f.dischargesPerMinute);
-    html += "<td>" + CountText(f.counts.Discharges()) + "</td><td>" + CountText(f.counts.noise) + "</td><td>" + rate +
-            "</td><td>";
+    row("all discharges", CountText(f.counts.Discharges()));
+    row("noise", CountText(f.counts.noise));
+    row("per minute", std::string(rate) + " (" + ClockText(f.strikes.front().time) + "&#8211;" + ClockText(f.now) +
+                          ")");
     const std::string when = f.to - f.from > 86400 ? DateTimeText(f.closest.time) : DateTimeText(f.closest.time).substr(11);
     if (f.hasClosest)
-        html += DistanceText(f.closest.distanceKm, units) + " " + CompassPoint(f.closest.bearingDeg) + " at " + when +
-                " (" + TypeLabel(f.closest.type) + ")";
+        row("closest", DistanceText(f.closest.distanceKm, units) + " " + CompassPoint(f.closest.bearingDeg) + " at " +
+                           when + " (" + TypeLabel(f.closest.type) + ")");
     else
-        html += "none";
-    return html + "</td></tr></table>";
+        row("closest", "none");
+    return html + "</table></div>";
+}
+
+// The lines of the logs left out, counted, the first few named.
+std::string SkippedLines(const ReportFigures& f)
+{
+    if (f.skippedLines == 0) return "";
+    std::string html = "<p class=\"skipped\">" + CountText(f.skippedLines) +
+                       (f.skippedLines == 1 ? " line of the logs was" : " lines of the logs were") +
+                       " left out: not a Corvane log&#8217;s, or a strike that cannot be true.";
+    for (const std::string& line : f.firstSkipped) html += "<br/><code>" + EscapeHtml(line) + "</code>";
+    if (f.skippedLines > static_cast<int64_t>(f.firstSkipped.size())) html += "<br/>&#8230;";
+    return html + "</p>";
 }
 
 // Over days, each day's cells by how close they came.
 std::string DayTable(const ReportFigures& f, const Units& units)
 {
     if (f.days.empty()) return "";
-    std::string html = "<h2>Storm cells by day</h2><table><tr><th>day</th><th>cells</th><th>closest</th></tr>";
+    std::string html =
+        "<h2>Storm cells by day</h2><div class=\"table\"><table><tr><th>day</th><th>cells</th><th>closest</th></tr>";
     for (const DayCells& day : f.days) {
         std::string closest;
         for (const DayCells::Brief& cell : day.cells)
@@ -96,20 +129,20 @@ std::string DayTable(const ReportFigures& f, const Units& units)
         html += "<tr><td>" + DateTimeText(day.day).substr(0, 10) + "</td><td>" +
                 CountText(static_cast<int64_t>(day.cells.size())) + "</td><td>" + closest + "</td></tr>";
     }
-    return html + "</table>";
+    return html + "</table></div>";
 }
 
 std::string CellTable(const ReportFigures& f, const Units& units)
 {
     if (f.cells.empty()) return "<p>No storm cell in the last hours of the span.</p>";
-    std::string html =
-        "<table><tr><th>cell</th><th>trend</th><th>how sure (one sigma)</th><th>strikes</th><th>seen</th></tr>";
+    std::string html = "<div class=\"table\"><table><tr><th>cell</th><th>trend</th><th>how sure (one sigma)</th>"
+                       "<th>strikes</th><th>seen</th></tr>";
     for (const CellTrack& cell : f.cells)
         html += "<tr><td>" + EscapeHtml(CellSentence(cell, f.now, units)) + "</td><td>" + TrendName(cell.trend) +
                 (cell.ended ? ", ended" : "") + "</td><td>" + EscapeHtml(SigmaText(cell, units)) + "</td><td>" +
                 CountText(cell.strikes) + "</td><td>" + ClockText(cell.first) + "&#8211;" + ClockText(cell.last) +
                 "</td></tr>";
-    return html + "</table>";
+    return html + "</table></div>";
 }
 
 } // namespace
@@ -131,15 +164,24 @@ std::string EscapeHtml(const std::string& text)
 }
 
 std::string ReportHtml(const ReportFigures& f, const RadarFigures& radarFigures, const Units& units,
-                       const std::vector<std::string>& files, double refreshSeconds)
+                       const std::vector<std::string>& files, double refreshSeconds, const Written& written)
 {
     std::string html = "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\"><head>"
-                       "<meta charset=\"utf-8\"/>";
-    if (refreshSeconds > 0)
-        html += "<meta http-equiv=\"refresh\" content=\"" + std::to_string(std::lround(std::ceil(refreshSeconds))) +
-                "\"/>";
+                       "<meta charset=\"utf-8\"/>"
+                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>";
+    if (refreshSeconds > 0) {
+        const long long seconds = std::lround(std::ceil(refreshSeconds));
+        html += "<noscript><meta http-equiv=\"refresh\" content=\"" + std::to_string(seconds) + "\"/></noscript>";
+        char script[512];
+        std::snprintf(script, sizeof script, RELOAD_SCRIPT, static_cast<long long>(written.expiresAt),
+                      std::llround(refreshSeconds * 1000));
+        html += script;
+    }
     html += "<title>Corvane storm report, " + DateTimeText(f.now) + "</title><style>" + std::string(STYLE) +
             "</style></head><body>\n";
+    if (refreshSeconds > 0)
+        html += "<p class=\"stale-note\">This page is no longer updated: corvane-report --watch last wrote it at " +
+                EscapeHtml(written.text) + ".</p>";
     html += "<h1>Storm report</h1><p class=\"sub\">" + DateTimeText(f.from) + " to " + DateTimeText(f.to) +
             ", newest strike " + DateTimeText(f.now) + " (the logs' clock). From ";
     if (files.size() > MAX_NAMED_FILES)
@@ -148,7 +190,9 @@ std::string ReportHtml(const ReportFigures& f, const RadarFigures& radarFigures,
     else
         for (size_t i = 0; i < files.size(); ++i) html += (i > 0 ? ", " : "") + EscapeHtml(files[i]);
     const Radar radar = DrawRadar(f, radarFigures, units);
-    html += ".</p>\n<div class=\"grid\"><div><h2>Radar</h2>" + radar.svg + AgeLegend(radarFigures) +
+    html += ".";
+    if (!written.text.empty()) html += " Written " + EscapeHtml(written.text) + " (this computer&#8217;s clock).";
+    html += "</p>\n" + SkippedLines(f) + "<div class=\"grid\"><div><h2>Radar</h2>" + radar.svg + AgeLegend(radarFigures) +
             RadarNote(radar, units) +
             "</div>\n<div><h2>Strikes per minute, every " +
             std::to_string(f.binSeconds / 60) + " minutes</h2>" + RateSvg(f) + "<p class=\"legend\">";

@@ -211,14 +211,30 @@ void AddCells(std::string& svg, const ReportFigures& f, double range, const Unit
     svg += "</g>";
 }
 
-// A round number at or above value, for an axis.
-double NiceCeiling(double value)
+// A value axis from 0 to a round top, in round steps: 1, 2 or 5 times a
+// power of ten, at most five of them.
+struct ValueAxis {
+    double top, step;
+};
+ValueAxis RoundAxis(double most)
 {
-    if (value <= 0) return 1;
-    const double magnitude = std::pow(10, std::floor(std::log10(value)));
-    for (double step : {1.0, 2.0, 2.5, 5.0, 10.0})
-        if (step * magnitude >= value) return step * magnitude;
-    return 10 * magnitude;
+    if (!(most > 0)) return {1, 0.25};
+    const double magnitude = std::pow(10, std::floor(std::log10(most / 5)));
+    for (double factor : {1.0, 2.0, 5.0, 10.0}) {
+        const double step = factor * magnitude;
+        if (step * 5 >= most) return {std::ceil(most / step - 1e-9) * step, step};
+    }
+    return {10 * magnitude * 5, 10 * magnitude};
+}
+
+// Time ticks at round times of the clock, at most eight over the charts.
+int64_t TimeTickSeconds(int64_t spanSeconds)
+{
+    const int64_t minute = 60, hour = 3600, day = 86400;
+    for (int64_t step : {5 * minute, 10 * minute, 15 * minute, 30 * minute, hour, 2 * hour, 3 * hour, 6 * hour,
+                         12 * hour, day, 2 * day, 7 * day, 14 * day, 28 * day})
+        if (spanSeconds / step <= 8) return step;
+    return 91 * day;
 }
 
 struct Frame {
@@ -228,31 +244,34 @@ struct Frame {
 };
 
 // Axes, the value ticks and the time labels of a chart over the bins.
-void AddAxes(std::string& svg, const ReportFigures& f, double top, const char* unit)
+void AddAxes(std::string& svg, const ReportFigures& f, const ValueAxis& axis, const char* unit)
 {
     const Frame frame;
+    const int steps = static_cast<int>(std::lround(axis.top / axis.step));
+    auto y = [&](int tick) { return Frame::TOP + frame.PlotHeight() * (1 - tick * axis.step / axis.top); };
     Add(svg, "<rect width=\"%d\" height=\"%d\" fill=\"%s\"/>", Frame::WIDTH, Frame::HEIGHT, BACKGROUND);
     Add(svg, "<g stroke=\"%s\" stroke-opacity=\"0.5\">", RING_COLOUR);
-    for (int tick = 0; tick <= 4; ++tick) {
-        const double y = Frame::TOP + frame.PlotHeight() * (1 - tick / 4.0);
-        Add(svg, "<path d=\"M%d %.1fh%.1f\"/>", Frame::LEFT, y, frame.PlotWidth());
-    }
+    for (int tick = 0; tick <= steps; ++tick) Add(svg, "<path d=\"M%d %.1fh%.1f\"/>", Frame::LEFT, y(tick), frame.PlotWidth());
     svg += "</g>";
     Add(svg, "<g fill=\"%s\" font-size=\"11\" text-anchor=\"end\">", TEXT_COLOUR);
-    for (int tick = 0; tick <= 4; ++tick)
-        Add(svg, "<text x=\"%d\" y=\"%.1f\">%g</text>", Frame::LEFT - 6,
-            Frame::TOP + frame.PlotHeight() * (1 - tick / 4.0) + 4, top * tick / 4);
+    for (int tick = 0; tick <= steps; ++tick)
+        Add(svg, "<text x=\"%d\" y=\"%.1f\">%g</text>", Frame::LEFT - 6, y(tick) + 4, tick * axis.step);
     Add(svg, "<text x=\"%d\" y=\"%d\" text-anchor=\"start\">%s</text>", Frame::LEFT + 4, Frame::TOP + 12, unit);
     svg += "</g>";
 
-    const size_t bins = f.bins.size();
-    const size_t every = std::max<size_t>(1, (bins + 7) / 8);
-    const bool days = f.to - f.from > 86400;
+    const int64_t start = f.bins.front().start, end = f.bins.back().start + f.binSeconds;
+    const int64_t step = TimeTickSeconds(end - start);
+    const bool days = end - start > 86400;
     Add(svg, "<g fill=\"%s\" font-size=\"11\" text-anchor=\"middle\">", TEXT_COLOUR);
-    for (size_t i = 0; i < bins; i += every) {
-        const double x = Frame::LEFT + frame.PlotWidth() * static_cast<double>(i) / static_cast<double>(bins);
-        const std::string when = days ? DateTimeText(f.bins[i].start).substr(5, 11) : ClockText(f.bins[i].start);
-        Add(svg, "<text x=\"%.1f\" y=\"%d\">%s</text>", x, Frame::HEIGHT - Frame::BOTTOM + 16, when.c_str());
+    for (int64_t t = (start + step - 1) / step * step; t <= end; t += step) {
+        const double x = Frame::LEFT + frame.PlotWidth() * static_cast<double>(t - start) / static_cast<double>(end - start);
+        const std::string when = days && step < 86400 ? DateTimeText(t).substr(5, 11)
+                                 : days                ? DateTimeText(t).substr(0, 10)
+                                                       : ClockText(t);
+        // A label at the chart's right end ends there, so that it is not cut off.
+        const bool atEnd = x > Frame::WIDTH - Frame::RIGHT - 20;
+        Add(svg, "<text x=\"%.1f\" y=\"%d\"%s>%s</text>", atEnd ? x + Frame::RIGHT : x, Frame::HEIGHT - Frame::BOTTOM + 16,
+            atEnd ? " text-anchor=\"end\"" : "", when.c_str());
         Add(svg, "<path d=\"M%.1f %dv5\" stroke=\"%s\"/>", x, Frame::HEIGHT - Frame::BOTTOM, RING_COLOUR);
     }
     svg += "</g>";
@@ -306,9 +325,10 @@ std::string RateSvg(const ReportFigures& f)
     const double binMinutes = static_cast<double>(f.binSeconds) / 60;
     double most = 0;
     for (const TimeBin& bin : f.bins) most = std::max(most, static_cast<double>(bin.counts.Discharges()) / binMinutes);
-    const double top = NiceCeiling(most);
+    const ValueAxis axis = RoundAxis(most);
+    const double top = axis.top;
     std::string svg = Open(Frame::WIDTH, Frame::HEIGHT, "Strikes per minute by type over time");
-    AddAxes(svg, f, top, "per min");
+    AddAxes(svg, f, axis, "per min");
     const double width = frame.PlotWidth() / static_cast<double>(f.bins.size());
     for (size_t i = 0; i < f.bins.size(); ++i) {
         double base = Frame::TOP + frame.PlotHeight();
@@ -330,9 +350,10 @@ std::string NearestSvg(const ReportFigures& f, const Units& units)
     const Frame frame;
     double most = 0;
     for (const TimeBin& bin : f.bins) most = std::max(most, units.Distance(bin.nearestKm));
-    const double top = NiceCeiling(most);
+    const ValueAxis axis = RoundAxis(most);
+    const double top = axis.top;
     std::string svg = Open(Frame::WIDTH, Frame::HEIGHT, "The nearest strike of each time bin");
-    AddAxes(svg, f, top, units.DistanceName());
+    AddAxes(svg, f, axis, units.DistanceName());
     const double width = frame.PlotWidth() / static_cast<double>(f.bins.size());
     std::string line;
     bool drawing = false;

@@ -1,8 +1,15 @@
-// Writing the report so that a reader never sees half of one.
+// Writing the report so that a reader never sees half of one, and never
+// over a log.
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Writes text to "<path>.tmp" beside path, then renames it over path; on any
-// failure the old file stays as it was and the temporary one is removed.
+// failure the old file stays as it was, the temporary one is removed, and
+// error names path and the reason.
 bool ReplaceFileWith(const std::string& path, const std::string& text, std::string& error);
+
+// Whether a report may go to path: not one of the logs (however named, or
+// through a symbolic link), nor any file named as a log, L*.csv in any case.
+bool MayWriteReportTo(const std::string& path, const std::vector<std::string>& logs, std::string& error);

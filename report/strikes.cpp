@@ -6,6 +6,7 @@
 
 #include "gate/gate_record.h"
 #include "log/csv_reader.h"
+#include "report/file_names.h"
 
 namespace fs = std::filesystem;
 
@@ -40,14 +41,15 @@ const char* TypeLabel(StrikeType type)
 bool ListLogs(const std::string& input, std::vector<std::string>& files, std::string& error)
 {
     std::error_code failed;
-    if (!fs::is_directory(input, failed)) {
+    const fs::path directory = PathOf(input);
+    if (!fs::is_directory(directory, failed)) {
         files.push_back(input);
         return true;
     }
     std::vector<std::string> found;
-    for (fs::directory_iterator it(input, failed), end; !failed && it != end; it.increment(failed)) {
-        const std::string name = it->path().filename().string();
-        if (IsLogName(name) && it->is_regular_file(failed)) found.push_back((fs::path(input) / name).string());
+    for (fs::directory_iterator it(directory, failed), end; !failed && it != end; it.increment(failed)) {
+        const std::string name = TextOf(it->path().filename());
+        if (IsLogName(name) && it->is_regular_file(failed)) found.push_back(TextOf(directory / it->path().filename()));
     }
     if (failed) {
         error = "cannot read the directory " + input;
@@ -59,28 +61,5 @@ bool ListLogs(const std::string& input, std::vector<std::string>& files, std::st
     }
     std::sort(found.begin(), found.end());
     files.insert(files.end(), found.begin(), found.end());
-    return true;
-}
-
-bool LoadLogs(const std::vector<std::string>& inputs, LoadedLogs& logs, std::string& error)
-{
-    std::vector<std::string> files;
-    for (const std::string& input : inputs)
-        if (!ListLogs(input, files, error)) return false;
-    std::vector<StrikeEvent> events;
-    for (const std::string& file : files) {
-        events.clear();
-        if (!ReadCsvLog(file, events, error)) return false;
-        if (events.empty()) {
-            error = file + ": the log is empty";
-            return false;
-        }
-        const bool miles = IsMileLogName(file);
-        for (const StrikeEvent& event : events) logs.strikes.push_back(StrikeFromEvent(event, miles));
-    }
-    const auto earlier = [](const Strike& a, const Strike& b) { return a.time < b.time; };
-    if (!std::is_sorted(logs.strikes.begin(), logs.strikes.end(), earlier))
-        std::stable_sort(logs.strikes.begin(), logs.strikes.end(), earlier);
-    logs.files = files;
     return true;
 }

@@ -22,14 +22,5 @@ struct Strike {
 Strike StrikeFromEvent(const StrikeEvent& event, bool miles);
 const char* TypeLabel(StrikeType type); // "+CG", "-CG", "+IC", "-IC", "noise"
 
-struct LoadedLogs {
-    std::vector<std::string> files; // in the order read
-    std::vector<Strike> strikes;    // by time
-};
-
-// Each input is a log, or a directory whose L*.csv logs are read. On a
-// missing or unreadable file, a directory without logs, a line that is not
-// Corvane's or an empty log, error says which, and false is returned.
-bool LoadLogs(const std::vector<std::string>& inputs, LoadedLogs& logs, std::string& error);
-// The logs an input stands for, as LoadLogs reads them.
+// The logs an input stands for: itself, or a directory's L*.csv files by name.
 bool ListLogs(const std::string& input, std::vector<std::string>& files, std::string& error);

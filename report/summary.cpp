@@ -51,10 +51,12 @@ ReportFigures Summarise(std::vector<Strike> strikes, int64_t from, int64_t to)
     f.from = from;
     f.to = to;
     f.now = strikes.back().time;
-    f.binSeconds = BinSecondsFor(to - from);
+    // Rates and bins over the time the strikes cover, not the span asked for.
+    const int64_t first = strikes.front().time, covered = f.now - first;
+    f.binSeconds = BinSecondsFor(covered);
 
-    const int64_t firstBin = FloorTo(from, f.binSeconds);
-    const size_t binCount = static_cast<size_t>((to - firstBin) / f.binSeconds + 1);
+    const int64_t firstBin = FloorTo(first, f.binSeconds);
+    const size_t binCount = static_cast<size_t>((f.now - firstBin) / f.binSeconds + 1);
     f.bins.resize(binCount);
     for (size_t i = 0; i < binCount; ++i) f.bins[i] = {firstBin + static_cast<int64_t>(i) * f.binSeconds, {}, -1};
 
@@ -66,7 +68,7 @@ ReportFigures Summarise(std::vector<Strike> strikes, int64_t from, int64_t to)
         if (bin.nearestKm < 0 || s.distanceKm < bin.nearestKm) bin.nearestKm = s.distanceKm;
         if (!f.hasClosest || s.distanceKm <= f.closest.distanceKm) f.closest = s, f.hasClosest = true;
     }
-    const double minutes = static_cast<double>(to - from + 1) / 60;
+    const double minutes = std::max(1.0, static_cast<double>(covered + 1) / 60);
     f.dischargesPerMinute = static_cast<double>(f.counts.Discharges()) / minutes;
     f.strikes = std::move(strikes);
     return f;

@@ -1,39 +1,17 @@
 #include "report/watch.h"
 
 #include <chrono>
-#include <filesystem>
-#include <system_error>
 #include <thread>
 
-#include "report/strikes.h"
-
-namespace fs = std::filesystem;
-
-std::string LogsFingerprint(const std::vector<std::string>& inputs)
+bool ShouldRewrite(const WatchState& state, bool logsChanged, int64_t nowSeconds)
 {
-    std::vector<std::string> files;
-    std::string fingerprint, error;
-    for (const std::string& input : inputs)
-        if (!ListLogs(input, files, error)) fingerprint += error + "\n";
-    for (const std::string& file : files) {
-        std::error_code failed;
-        const auto size = fs::file_size(file, failed);
-        const auto changed = fs::last_write_time(file, failed).time_since_epoch().count();
-        fingerprint += file + "\t" + (failed ? "-" : std::to_string(size) + "\t" + std::to_string(changed)) + "\n";
-    }
-    return fingerprint;
+    return logsChanged || state.failed || nowSeconds / REWRITE_SECONDS != state.writtenMinute;
 }
 
-void WatchLogs(const std::vector<std::string>& inputs, double intervalSeconds, const std::function<void()>& rebuild,
-               const std::function<bool()>& keepGoing)
+void WatchLogs(double intervalSeconds, const std::function<void()>& look, const std::function<bool()>& keepGoing)
 {
-    std::string seen;
-    bool first = true;
     while (keepGoing()) {
-        const std::string now = LogsFingerprint(inputs);
-        if (first || now != seen) rebuild();
-        seen = now;
-        first = false;
+        look();
         std::this_thread::sleep_for(std::chrono::duration<double>(intervalSeconds));
     }
 }

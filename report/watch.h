@@ -1,16 +1,23 @@
-// Watching the logs: cheap looks at their sizes and times, a new report
-// only when something changed.
+// Watching the logs: a look every interval, a new report when a log grew,
+// when the last try failed, or when the minute turned.
 #pragma once
 
+#include <cstdint>
 #include <functional>
-#include <string>
-#include <vector>
 
-// What the inputs hold now: each log's name, size and time of change, or
-// why they cannot be listed.
-std::string LogsFingerprint(const std::vector<std::string>& inputs);
+// With no change the report is still written once a minute.
+constexpr int64_t REWRITE_SECONDS = 60;
+// A watched page that has not been written again for this long after the
+// minute's rewrite says that it is no longer updated.
+constexpr int EXPIRY_LOOKS = 3;
 
-// Looks every intervalSeconds and calls rebuild at the start and after each
-// change, until keepGoing says no. A failed rebuild waits for the next change.
-void WatchLogs(const std::vector<std::string>& inputs, double intervalSeconds, const std::function<void()>& rebuild,
-               const std::function<bool()>& keepGoing);
+struct WatchState {
+    bool failed = true;        // the last try did not write the report (none yet)
+    int64_t writtenMinute = -1; // of this computer's clock
+};
+
+// Whether a look should write the report anew.
+bool ShouldRewrite(const WatchState& state, bool logsChanged, int64_t nowSeconds);
+
+// Calls look every intervalSeconds, from at once, until keepGoing says no.
+void WatchLogs(double intervalSeconds, const std::function<void()>& look, const std::function<bool()>& keepGoing);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "gate/gate_record.h"
 #include "log/csv_reader.h"
@@ -58,6 +59,15 @@ std::string DateTimeText(int64_t t)
 std::string IsoTimeText(int64_t t)
 {
     return Format("%04lld-%02u-%02uT%02u:%02u:%02u", LogClockOf(t));
+}
+
+std::string ComputerClockText(int64_t epochSeconds)
+{
+    const std::time_t t = static_cast<std::time_t>(epochSeconds);
+    const std::tm* local = std::localtime(&t);
+    char text[32] = "";
+    if (local != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local);
+    return text;
 }
 
 std::string FromNowText(int64_t seconds)

@@ -18,6 +18,8 @@ std::string CompassPoint(double degrees); // one of the 16: "N", "NNE", ... "NNW
 std::string ClockText(int64_t t);         // "17:42"
 std::string DateTimeText(int64_t t);      // "2026-06-05 17:42:09"
 std::string IsoTimeText(int64_t t);       // "2026-06-05T17:42:09"
+// A moment of this computer's clock (seconds from 1970 UTC) as it shows it.
+std::string ComputerClockText(int64_t epochSeconds); // "2026-06-05 17:42:09"
 std::string FromNowText(int64_t seconds); // "in 23 min", "23 min ago", "now"
 std::string DistanceText(double km, const Units& units); // "24 km"
 const char* TrendName(Trend trend);       // "approaching", ...

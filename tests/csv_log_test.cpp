@@ -7,6 +7,11 @@
 #include "log/csv_log.h"
 #include "work_dir.h"
 
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -94,6 +99,44 @@ TEST_F(CsvLog, LinesThatCouldNotBeWrittenFollowLaterInOrderOnce)
               Lines({"2026,06,05,07,08,09,\" +CG\",1.0,1", "2026,06,05,07,08,09,\" +CG\",2.0,2",
                      "2026,06,05,07,08,09,\" +CG\",3.0,3", "2026,06,05,07,08,09,\" +CG\",4.0,4"}));
 }
+
+#ifndef _WIN32
+// A limit on the size of files the process may write stands in for a full
+// disk: a write that crosses it stores only the part below it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    rlimit old_{};
+};
+
+TEST_F(CsvLog, AFullDiskKeepsNoPartOfALineAndLosesNoLine)
+{
+    const std::string first = Lines({"2026,06,05,07,08,09,\" +CG\",1.0,1"});
+    AppendCsvLine(Event(5, " +CG", 1.0f, 1.0f));
+    {
+        FileSizeLimit full(first.size() + 10); // room for a part of the next line only
+        AppendCsvLine(Event(5, " +CG", 2.0f, 2.0f));
+        AppendCsvLine(Event(5, " +CG", 3.0f, 3.0f));
+        EXPECT_EQ(CsvBacklogSize(), 2u);
+        EXPECT_EQ(ReadFileBytes("L20260605.csv"), first);
+    }
+    AppendCsvLine(Event(5, " +CG", 4.0f, 4.0f));
+    EXPECT_EQ(CsvBacklogSize(), 0u);
+    EXPECT_EQ(ReadFileBytes("L20260605.csv"),
+              Lines({"2026,06,05,07,08,09,\" +CG\",1.0,1", "2026,06,05,07,08,09,\" +CG\",2.0,2",
+                     "2026,06,05,07,08,09,\" +CG\",3.0,3", "2026,06,05,07,08,09,\" +CG\",4.0,4"}));
+}
+#endif
 
 TEST_F(CsvLog, TheLastTryAtTheEndWritesWhatWaits)
 {

@@ -145,3 +145,20 @@ TEST(Storm, TheTruthNamesEachCellsTrack)
 }
 
 } // namespace
+
+namespace {
+
+// Thunderstorms move at 10 to 80 km/h.
+TEST(Storm, TheDefaultStormsCellsMoveAtThunderstormSpeeds)
+{
+    for (uint32_t seed : {1u, 2u, 3u, 17u, 4242u}) {
+        Storm storm(seed, 60);
+        for (const CellTruth& cell : storm.Cells()) {
+            const double speed = std::hypot(cell.eastKmh, cell.northKmh);
+            EXPECT_GE(speed, 10) << seed;
+            EXPECT_LE(speed, 80) << seed;
+        }
+    }
+}
+
+} // namespace

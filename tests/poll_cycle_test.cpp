@@ -32,17 +32,27 @@ protected:
         settings = Settings{};
         gateRecord = GateRecord{};
         lastSequence = 0;
+        std::memset(lastLook, 0, sizeof lastLook);
         std::memset(gate, 0, sizeof gate);
     }
 
     // Puts a text into the gate as the host does, zero byte included.
     void Write(const char* text) { std::strcpy(gate, text); }
 
-    std::vector<std::string> Poll()
+    // One timer tick.
+    std::vector<std::string> Tick()
     {
         RecordingReceivers receivers;
         RunPollCycle(gate, receivers);
         return receivers.calls;
+    }
+
+    // The two looks a new record needs: the first only notes its text.
+    std::vector<std::string> Poll()
+    {
+        std::vector<std::string> first = Tick();
+        EXPECT_TRUE(first.empty()) << "handled at the first look: " << first.front();
+        return Tick();
     }
 
     using Calls = std::vector<std::string>;
@@ -159,6 +169,49 @@ TEST_F(PollCycle, AFullGateWithoutZeroByteIsScanned)
     std::memcpy(gate, text.data(), GATE_SIZE);
     EXPECT_EQ(Poll().size(), 2u);
     EXPECT_EQ(gateRecord.sequence, 8u);
+}
+
+TEST_F(PollCycle, ARecordIsTakenAtTheSecondLookThatFindsTheSameText)
+{
+    Write(CG_25KM);
+    EXPECT_TRUE(Tick().empty());
+    EXPECT_EQ(Tick(), (Calls{"row  +CG 25.000000", "csv  +CG 25.000000"}));
+    EXPECT_TRUE(Tick().empty());
+}
+
+// The host writes the sequence first: a look in between finds the new
+// sequence with the rest of the record before.
+TEST_F(PollCycle, ATornCopyIsNeverTakenAndTheWholeRecordIsTakenLater)
+{
+    Write(CG_25KM);
+    Poll();
+    Write("6,2026,6,5,25689,905,25,0,0,0,0,0,0,0,0"); // only the sequence written yet
+    EXPECT_TRUE(Tick().empty());
+    Write("6,2026,6,5,25690,1800,44,0,0,0,0,0,0,0,0"); // now whole
+    EXPECT_TRUE(Tick().empty()) << "changed since the last look";
+    EXPECT_EQ(Tick(), (Calls{"row  +CG 44.000000", "csv  +CG 44.000000"}));
+    EXPECT_EQ(gateRecord.timeOfDay, 25690u);
+    EXPECT_EQ(gateRecord.direction10, 1800);
+}
+
+// A host that writes a character at a time and finishes within a tick: the
+// tick may fall after any character. The record is taken once, whole.
+TEST_F(PollCycle, ALookAfterAnyCharacterOfARecordTakesItOnceAndWhole)
+{
+    const std::string before = "29,2026,6,5,25689,905,7,0,0,0,0,0,0,0,0";
+    const std::string after = "30,2026,6,5,25700,1800,25,0,0,0,0,0,0,1,1";
+    for (std::size_t split = 0; split <= after.size(); ++split) {
+        SetUp();
+        Write(before.c_str());
+        Poll();
+        for (std::size_t i = 0; i < split; ++i) gate[i] = after[i];
+        Calls calls = Tick();
+        for (std::size_t i = split; i <= after.size(); ++i) gate[i] = after.c_str()[i];
+        for (int tick = 0; tick < 3; ++tick)
+            for (const std::string& call : Tick()) calls.push_back(call);
+        EXPECT_EQ(calls, (Calls{"row  -IC 25.000000", "csv  -IC 25.000000"})) << "split after " << split;
+        EXPECT_EQ(gateRecord.timeOfDay, 25700u) << split;
+    }
 }
 
 } // namespace

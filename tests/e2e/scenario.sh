@@ -37,6 +37,8 @@ end_corvane() {
     corvane_pid=""
 }
 crlf() { printf '%s\r\n' "$@"; }
+# Every sent line logged once, none torn; says how many were missed or torn.
+all_logged() { sh "$source/tests/e2e/count_lines.sh" "$2" "$1" || fail "$1 is not every line sent, once and whole"; }
 same() { cmp -s "$1" "$2" || { echo "--- expected $2"; od -c "$2" | head -20; echo "--- got $1"; od -c "$1" | head -20; fail "$1 differs"; }; }
 
 case "$name" in
@@ -162,6 +164,39 @@ full_disk)
     same corvane.ini ../expected.ini
     [ ! -e corvane.ini.new ] || fail "a temporary settings file was left"
     ;;
+slow_writer)
+    # A host that formats its line into the gate a character at a time:
+    # a look while it writes finds the new sequence with the record before.
+    start_corvane
+    feed send --interval 60 --char-time 100 $(for i in $(seq 1 40); do record $i; done)
+    "$wine_run" "$build/tests/window-driver.exe" wait-rows 40 3000 || true # a miss is counted below
+    end_corvane close
+    for i in $(seq 1 40); do line "$i"; done >sent.csv
+    all_logged L20260605.csv sent.csv
+    ;;
+full_disk_log)
+    # The day's log begun, then the disk full for a while: every line sent
+    # meanwhile is in the log, once and whole, after space is freed.
+    need_root_mount
+    mkdir disk && mount -t tmpfs -o size=256k tmpfs disk && mounted="$work/disk" ||
+        skip "cannot mount a tmpfs here"
+    cd disk
+    start_corvane
+    feed send "$(record 1)"
+    driver wait-rows 1
+    dd if=/dev/zero of=filler bs=1k 2>/dev/null || true # until the disk is full
+    # The log's first page has room for about 110 lines: more than that.
+    feed send --interval 50 $(for i in $(seq 2 131); do record $i; done)
+    driver wait-rows 131
+    [ "$(wc -c <L20260605.csv)" -le 4096 ] || fail "the disk was not full"
+    rm filler
+    feed send --interval 50 $(for i in $(seq 132 151); do record $i; done)
+    driver wait-rows 151
+    end_corvane close
+    for i in $(seq 1 151); do line "$i"; done >../sent.csv
+    all_logged L20260605.csv ../sent.csv
+    same L20260605.csv ../sent.csv
+    ;;
 unterminated_gate)
     start_corvane
     text="7,2026,6,5,25689,905,25,0,0,0,0,0,0,0,0,"
@@ -187,7 +222,7 @@ report_live)
     reporter=$!
     trap 'kill "$reporter" 2>/dev/null || true; cleanup' EXIT
     follows() {
-        i=0; while ! grep -q "<td>$1</td><td>0</td><td>" live.html 2>/dev/null; do
+        i=0; while ! grep -q "all discharges</th><td>$1</td>" live.html 2>/dev/null; do
             i=$((i + 1)); [ $i -le 100 ] || fail "the report does not show $1 discharges: $(cat report.log)"; sleep 0.1
         done
     }
@@ -199,7 +234,8 @@ report_live)
     feed send --interval 100 $(for i in 4 5; do record $i; done)
     follows 5
     # Another program appends a line and keeps the log to itself for a while:
-    # the report cannot read it, stays as it was, and reads it at the next change.
+    # the report cannot read it, stays as it was, and reads it at its next look
+    # after the log is free again.
     fault lock L20260605.csv 3 locked "$(line 50 | tr -d '\r\n')" &
     locker=$!
     i=0; while [ ! -f locked ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
@@ -207,12 +243,37 @@ report_live)
     i=0; while ! grep -q "cannot open .*L20260605.csv" report.log; do
         i=$((i + 1)); [ $i -le 100 ] || fail "the report did not meet the locked log"; sleep 0.1
     done
-    grep -q "<td>5</td><td>0</td><td>" live.html || fail "the report changed while the log was locked"
-    feed send "$(record 6)"
+    grep -q "all discharges</th><td>5</td>" live.html || fail "the report changed while the log was locked"
+    # Released with no new write: the failed look did not count the log as seen.
     wait "$locker"
+    follows 6
+    feed send "$(record 6)"
     feed send "$(record 7)"
     follows 8
     end_corvane close
+    ;;
+report_names)
+    # A user folder and logs with names beyond ASCII, as Windows user folders
+    # often have: read, named in the page and the JSON as UTF-8, and the
+    # report written into that folder.
+    export LC_ALL=C.UTF-8
+    folder="München" report="$folder/bericht-ü.html"
+    mkdir "$folder"
+    for i in 1 2 3; do line "$i"; done >"$folder/L20260605.csv"
+    for i in 4 5; do line "$i"; done >"$folder/Gewitter-Süd.csv"
+    "$wine_run" "$build/corvane-report.exe" --out "$report" "$folder" "$folder/Gewitter-Süd.csv" >report.log 2>&1 ||
+        fail "the report of $folder failed: $(cat report.log)"
+    [ -f "$report" ] || fail "no $report: $(ls "$folder")"
+    grep -q "all discharges</th><td>5</td>" "$report" || fail "the report does not count both logs"
+    grep -qF "München" "$report" && grep -qF "Gewitter-Süd.csv" "$report" || fail "the page does not name the logs in UTF-8"
+    "$wine_run" "$build/corvane-report.exe" --json "$folder/Gewitter-Süd.csv" >names.json 2>report.log ||
+        fail "--json of a log in $folder failed: $(cat report.log)"
+    python3 - names.json <<'PY' || fail "the JSON does not name the log in UTF-8"
+import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+assert d["files"][0].replace("\\", "/") == "München/Gewitter-Süd.csv", d["files"]
+assert d["counts"]["discharges"] == 2, d["counts"]
+PY
     ;;
 host_prefix)
     # A host in a Wine prefix of its own, and Corvane started beside it by

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "gate/gate_poller.h"
+#include "gate/gate_mapping.h"
 #include "gate/poll_cycle.h"
 #include "log/csv_log.h"
 
@@ -100,10 +100,8 @@ std::string RandomText(std::mt19937& random, uint32_t& sequence)
 
 int Garble(int seconds, unsigned seed, const char* allowedFile)
 {
-    HANDLE mapping = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                          GATE_SIZE, GATE_NAME);
-    auto* gate = static_cast<char*>(::MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, GATE_SIZE));
-    if (gate == nullptr) return Fail("cannot open the gate");
+    CGateMapping gate;
+    if (!gate.Open()) return Fail("cannot open the gate");
     std::ofstream allowed(allowedFile, std::ios::binary);
     AllowedLines rules(allowed);
     std::mt19937 random(seed);
@@ -115,13 +113,13 @@ int Garble(int seconds, unsigned seed, const char* allowedFile)
         const std::string text = RandomText(random, sequence);
         std::memset(snapshot, 0, sizeof snapshot);
         std::memcpy(snapshot, text.data(), text.size());
-        std::memcpy(gate, snapshot, GATE_SIZE);
-        RunPollCycle(snapshot, rules); // what Corvane's next tick should make of it
+        std::memcpy(gate.View(), snapshot, GATE_SIZE);
+        // What Corvane's next two ticks should make of it.
+        RunPollCycle(snapshot, rules);
+        RunPollCycle(snapshot, rules);
         ++written;
         ::Sleep(100); // several ticks: Corvane sees every text
     }
-    ::UnmapViewOfFile(gate);
-    ::CloseHandle(mapping);
     std::printf("fault-tool: %u texts written\n", written);
     return 0;
 }

@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     settings.useMiles = size > 0 && (data[0] & 1);
     FormattingReceivers receivers;
     lastSequence = ~gateRecord.sequence; // every input counts as a new record
+    RunPollCycle(gate, receivers); // the first look only notes the text
     RunPollCycle(gate, receivers);
     return 0;
 }

@@ -102,7 +102,7 @@ TEST(Options, SpansFromLastFromAndTo)
     };
     for (const Case& c : cases) {
         int64_t from = 0, to = 0;
-        ResolveSpan(Parsed(c.args), strikes, from, to);
+        ResolveSpan(Parsed(c.args), strikes.front().time, strikes.back().time, from, to);
         EXPECT_EQ(from, c.from) << c.args[1];
         EXPECT_EQ(to, c.to) << c.args[1];
     }
@@ -122,6 +122,9 @@ TEST(Options, RefusesWhatItCannotMeanWithAMessage)
         {{"--out"}, "option --out needs a value"},
         {{"--last", "1h", "--from", "10:00", "L.csv"}, "--last and --from"},
         {{}, "no log given"},
+        {{"--miles", "--json", "L.csv"}, "--json always gives kilometres"},
+        {{"--strict=yes", "L.csv"}, "option --strict takes no value"},
+        {{"--watch", "1", "--out", "-", "L.csv"}, "--watch writes a file again and again"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -129,10 +132,15 @@ TEST(Options, RefusesWhatItCannotMeanWithAMessage)
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
     }
     EXPECT_TRUE(Parsed({"--help"}).help);
-    const ReportOptions o = Parsed({"--miles", "--json", "--out", "x.html", "a", "--", "--b"});
-    EXPECT_TRUE(o.miles && o.json);
-    EXPECT_EQ(o.out, "x.html");
+    const ReportOptions o = Parsed({"--strict", "--json", "--out", "x.json", "a", "--", "--b"});
+    EXPECT_TRUE(o.strict && o.json);
+    EXPECT_EQ(o.out, "x.json");
     EXPECT_EQ(o.inputs, (std::vector<std::string>{"a", "--b"}));
+    // --json alone is standard output; --out=FILE is --out FILE; - is standard output.
+    EXPECT_EQ(Parsed({"--json", "a"}).out, STANDARD_OUTPUT);
+    EXPECT_EQ(Parsed({"--out=r.html", "--last=2h", "a"}).out, "r.html");
+    EXPECT_EQ(Parsed({"--out=r.html", "--last=2h", "a"}).lastSeconds, 7200);
+    EXPECT_EQ(Parsed({"--out", "-", "a"}).out, STANDARD_OUTPUT);
 }
 
 } // namespace

@@ -155,6 +155,33 @@ TEST(Radar, AStrayStrikeBeyondTheRingsIsSaid)
 }
 
 // Many strikes: marks for the newest, squares for the rest, a page that stays small.
+// --last 1d over a three-hour storm of ten strikes a minute: the rate, the
+// bins, the age classes and the ticks follow the strikes, not the day asked for.
+TEST(Charts, FollowTheStrikesShownWithTicksAtRoundValues)
+{
+    std::vector<Strike> strikes;
+    for (int64_t i = 0; i < 1800; ++i)
+        strikes.push_back(At(NOW - 3 * 3600 + 6 + i * 6, 90, 3 + static_cast<double>(i) / 90, StrikeType::NegativeCG));
+    const ReportFigures f = Figures(strikes, NOW - 86400 + 1);
+    EXPECT_NEAR(f.dischargesPerMinute, 10, 0.01);
+    EXPECT_EQ(f.binSeconds, 600);
+    EXPECT_EQ(f.bins.size(), 19u) << "bins over the three hours, not the day";
+    EXPECT_EQ(AgeClass(f, strikes.front().time), AGE_CLASSES - 1);
+    EXPECT_EQ(AgeClass(f, NOW - 3600 * 3 / 2 + 60), AGE_CLASSES / 2 - 1);
+    EXPECT_EQ(AgeClass(f, NOW), 0);
+    const std::string rate = RateSvg(f), nearest = NearestSvg(f, Units{});
+    for (const char* tick : {">09:00<", ">09:30<", ">10:00<", ">11:30<", ">12:00<"})
+        EXPECT_NE(rate.find(tick), std::string::npos) << tick;
+    EXPECT_EQ(rate.find(">09:10<"), std::string::npos);
+    // The nearest strikes reach 23 km: ticks every 5 km to 25.
+    for (const char* tick : {">0<", ">5<", ">10<", ">15<", ">20<", ">25<"})
+        EXPECT_NE(nearest.find(tick), std::string::npos) << tick;
+    EXPECT_EQ(nearest.find(".25<"), std::string::npos);
+    const std::string html = ReportHtml(f, Units{}, {"L.csv"}, 0);
+    EXPECT_NE(html.find("0&#8211;30 min"), std::string::npos) << "the age legend over three hours";
+    EXPECT_NE(html.find("150&#8211;180 min"), std::string::npos);
+}
+
 TEST(Page, AMonthOfStrikesStaysUnderTwoMegabytesAndSaysWhatIsShaded)
 {
     std::vector<Strike> strikes;
@@ -174,13 +201,19 @@ TEST(Page, IsWellFormedAndEscapesOutsideText)
     const ReportFigures f = Figures({At(NOW - 60, 10, 20, StrikeType::PositiveCG), At(NOW, 20, 30, StrikeType::Noise)},
                                     NOW - 600);
     const std::string name = "logs/<b>&\"'L20260605.csv";
-    WriteFileBytes("report.html", ReportHtml(f, Units{}, {name}, 2));
+    WriteFileBytes("report.html", ReportHtml(f, Units{}, {name}, 2, {"2026-12-18 20:00:00", 1797624060}));
     EXPECT_EQ(std::system("xmllint --noout report.html"), 0) << "the page parses as XML";
     const std::string html = ReadFileBytes("report.html");
     EXPECT_EQ(html.find("<b>"), std::string::npos);
     EXPECT_NE(html.find("logs/&lt;b&gt;&amp;&quot;&#39;L20260605.csv"), std::string::npos);
-    EXPECT_NE(html.find("http-equiv=\"refresh\" content=\"2\""), std::string::npos);
-    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_NE(html.find("http-equiv=\"refresh\" content=\"2\""), std::string::npos) << "without script";
+    // One script, the reload that ends at the watcher's expiry.
+    EXPECT_EQ(html.find("<script", html.find("<script") + 1), std::string::npos);
+    EXPECT_NE(html.find("var expires=1797624060000,every=2000;"), std::string::npos);
+    EXPECT_NE(html.find("no longer updated"), std::string::npos);
+    EXPECT_NE(html.find("Written 2026-12-18 20:00:00"), std::string::npos);
+    EXPECT_NE(html.find("name=\"viewport\""), std::string::npos);
+    EXPECT_EQ(ReportHtml(f, Units{}, {name}, 0).find("<script"), std::string::npos) << "a page written once";
     EXPECT_EQ(html.find("href="), std::string::npos) << "nothing from outside";
 
     WriteFileBytes("report.json", ReportJson(f, {name}));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -28,10 +30,11 @@ TEST(ReportFile, AFailedWriteLeavesTheOldReportAndNoTemporaryFile)
     // A directory where the report should go cannot be replaced by a file.
     std::filesystem::create_directory("taken.html");
     EXPECT_FALSE(ReplaceFileWith("taken.html", "new", error));
-    EXPECT_EQ(error, "cannot write taken.html");
+    EXPECT_EQ(error.rfind("cannot write taken.html: ", 0), 0u) << error; // the final name and a reason
     EXPECT_TRUE(std::filesystem::is_directory("taken.html"));
     EXPECT_FALSE(std::filesystem::exists("taken.html.tmp"));
     EXPECT_FALSE(ReplaceFileWith("missing/report.html", "new", error));
+    EXPECT_EQ(error, "cannot write missing/report.html: " + std::string(std::strerror(ENOENT)));
     EXPECT_EQ(ReadFileBytes("report.html"), "old");
 }
 

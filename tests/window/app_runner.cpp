@@ -28,6 +28,7 @@ AppRunner::AppRunner()
     settings = Settings{};
     gateRecord = GateRecord{};
     lastSequence = 0;
+    lastLook[0] = '\0';
     thread_ = std::thread([this] {
         threadId_ = ::GetCurrentThreadId();
         theApp.InitInstance();
@@ -59,10 +60,7 @@ void AppRunner::WaitForExit()
 {
     if (thread_.joinable()) thread_.join();
     // Leaving by Escape or Enter keeps the gate until the process ends: end it here.
-    if (gateView != nullptr) ::UnmapViewOfFile(gateView);
-    if (gateMapping != nullptr) ::CloseHandle(gateMapping);
-    gateView = nullptr;
-    gateMapping = nullptr;
+    gateRegion.Close();
 }
 
 void AppRunner::PressKey(WPARAM key) const
@@ -135,17 +133,8 @@ RECT AppRunner::ChildRect(int id) const
 }
 
 GateWriter::GateWriter()
-    : mapping_(::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, GATE_SIZE,
-                                    GATE_NAME)),
-      view_(static_cast<char*>(::MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, GATE_SIZE)))
 {
-    if (view_ == nullptr) throw std::runtime_error("cannot map the gate");
-}
-
-GateWriter::~GateWriter()
-{
-    ::UnmapViewOfFile(view_);
-    ::CloseHandle(mapping_);
+    if (!gate_.Open()) throw std::runtime_error("cannot map the gate");
 }
 
 void GateWriter::Write(const std::string& text)
@@ -155,5 +144,5 @@ void GateWriter::Write(const std::string& text)
 
 void GateWriter::WriteRaw(const void* bytes, size_t size)
 {
-    std::memcpy(view_, bytes, size < GATE_SIZE ? size : GATE_SIZE);
+    std::memcpy(gate_.View(), bytes, size < GATE_SIZE ? size : GATE_SIZE);
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "gate/gate_mapping.h"
+
 class AppRunner {
 public:
     // Resets the process-wide state, as a fresh process would have it.
@@ -21,6 +23,8 @@ public:
 
     // One poll cycle, run by the window's own thread.
     void Tick() const { ::SendMessageA(window_, WM_TIMER, 69, 0); }
+    // The two ticks a new record needs: one notes its text, the next takes it.
+    void Look() const { Tick(), Tick(); }
     void Click(int id) const { ::SendMessageA(control(id), BM_CLICK, 0, 0); }
     // A key as the dialog's keyboard handling sees it, at the focused control.
     void PressKey(WPARAM key) const;
@@ -50,16 +54,12 @@ private:
 class GateWriter {
 public:
     GateWriter();
-    ~GateWriter();
-    GateWriter(const GateWriter&) = delete;
-    GateWriter& operator=(const GateWriter&) = delete;
 
     void Write(const std::string& text);      // with its zero byte
     void WriteRaw(const void* bytes, size_t size);
 
 private:
-    HANDLE mapping_;
-    char* view_;
+    CGateMapping gate_;
 };
 
 // Polls a condition for up to a few seconds; false if it never held.

@@ -234,20 +234,20 @@ TEST_F(StrikeWindow, GateRecordsBecomeTopRowsAndCsvLines)
     GateWriter gate; // the host was there first
     gate.Write(Record(7, 1, 1, 25));
     AppRunner app;
-    // The record already in the gate is shown within a tick of the real timer.
+    // The record already in the gate is shown within two ticks of the real timer.
     ASSERT_TRUE(WaitUntil([&] { return app.RowCount() == 1; }));
     EXPECT_EQ(Row(app, 0), (std::vector<std::string>{"05", "07", "08", "09", "90.5", " 25", " -IC"}));
 
     gate.Write(Record(8, -1, 0, 99, 3723));
-    app.Tick();
+    app.Look();
     ASSERT_EQ(app.RowCount(), 2);
     EXPECT_EQ(Row(app, 0), (std::vector<std::string>{"05", "01", "02", "03", "", "", "noise"}));
 
     gate.Write(Record(9, -9, 0, 0, 90061));
-    app.Tick();
+    app.Look();
     EXPECT_EQ(app.Text(IDC_HEARTBEAT), "Last heart beat : 25 01 01");
     EXPECT_EQ(app.RowCount(), 2);
-    app.Tick();
+    app.Look();
     EXPECT_EQ(app.RowCount(), 2) << "the same record is handled once";
 
     EXPECT_EQ(ReadFileBytes("L20260605.csv"),
@@ -263,13 +263,13 @@ TEST_F(StrikeWindow, TheCheckBoxesChangeWhatTheNextRecordDoes)
     EXPECT_EQ(settings.includeNoise, 0);
     EXPECT_EQ(::SendMessageA(app.control(IDC_INCLUDE_NOISE), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     gate.Write(Record(1, -1));
-    app.Tick();
+    app.Look();
     EXPECT_EQ(app.RowCount(), 0);
 
     app.Click(IDC_LOG_CSV);
     EXPECT_EQ(settings.logCsv, 0);
     gate.Write(Record(2));
-    app.Tick();
+    app.Look();
     EXPECT_EQ(app.RowCount(), 1);
     EXPECT_FALSE(std::filesystem::exists("L20260605.csv"));
 
@@ -279,10 +279,10 @@ TEST_F(StrikeWindow, TheCheckBoxesChangeWhatTheNextRecordDoes)
     EXPECT_EQ(::SendMessageA(app.control(IDC_DIST_MILE), BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(app.ColumnHeading(5), "Dist(mile)");
     EXPECT_EQ(app.RowCount(), 0) << "a unit switch empties the list";
-    app.Tick();
+    app.Look();
     EXPECT_EQ(app.RowCount(), 0) << "the last record is not listed again";
     gate.Write(Record(3, 0, 0, 161));
-    app.Tick();
+    app.Look();
     EXPECT_EQ(app.Cell(0, 5), "100");
     EXPECT_EQ(ReadFileBytes("L20260605M.csv"), std::string("2026,06,05,07,08,09,\" +CG\",90.5,100") + EOL);
 
@@ -298,7 +298,7 @@ TEST_F(StrikeWindow, ClearAndTheCapAt501Rows)
     EXPECT_EQ(app.RowCount(), 0);
     for (unsigned sequence = 1; sequence <= 502; ++sequence) {
         gate.Write(Record(sequence, 0, 0, static_cast<int>(sequence)));
-        app.Tick();
+        app.Look();
         if (sequence == 501) {
             EXPECT_EQ(app.RowCount(), 501);
         }
@@ -308,7 +308,7 @@ TEST_F(StrikeWindow, ClearAndTheCapAt501Rows)
     EXPECT_EQ(app.Cell(500, 5), "  2") << "the oldest row went";
     app.Click(IDC_CLEAR);
     EXPECT_EQ(app.RowCount(), 0);
-    app.Tick();
+    app.Look();
     EXPECT_EQ(app.RowCount(), 0) << "Clear brings nothing back";
     EXPECT_EQ(app.Text(IDC_HEARTBEAT), "Last heart beat : -- -- --");
 }
@@ -381,8 +381,8 @@ TEST_F(StrikeWindow, WithoutAGateTheWindowStillWorks)
     ASSERT_NE(squatter, nullptr);
     {
         AppRunner app;
-        EXPECT_EQ(gateView, nullptr);
-        for (int tick = 0; tick < 3; ++tick) app.Tick();
+        EXPECT_EQ(gateRegion.View(), nullptr);
+        for (int tick = 0; tick < 3; ++tick) app.Look();
         EXPECT_EQ(app.RowCount(), 0);
         app.Click(IDC_DIST_MILE);
         EXPECT_EQ(app.ColumnHeading(5), "Dist(mile)");

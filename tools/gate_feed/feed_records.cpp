@@ -8,10 +8,8 @@
 
 std::string GateText(const GateRecord& r)
 {
-    char text[256];
-    std::snprintf(text, sizeof text, "%u,%u,%u,%u,%u,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", r.sequence,
-                  r.year, r.month, r.day, r.timeOfDay, r.direction10, r.distanceKm, r.aux8, r.aux9,
-                  r.aux10, r.aux11, r.aux12, r.aux13, r.kind, r.polarity);
+    char text[GATE_TEXT_SIZE];
+    FormatGateText(r, text);
     return text;
 }
 
@@ -32,11 +30,11 @@ LoggedEvent ReplayRecord(const StrikeEvent& event, bool miles)
     r.day = event.day;
     r.timeOfDay = event.hours * 3600 + event.minutes * 60 + event.seconds;
     switch (event.kind) {
-    case StrikeKind::CloudToGround: r.kind = 0; break;
-    case StrikeKind::IntraCloud: r.kind = 1; break;
-    default: r.kind = -1; break;
+    case StrikeKind::CloudToGround: r.kind = KIND_CLOUD_TO_GROUND; break;
+    case StrikeKind::IntraCloud: r.kind = KIND_INTRA_CLOUD; break;
+    default: r.kind = KIND_NOISE; break;
     }
-    if (r.kind != -1) {
+    if (r.kind != KIND_NOISE) {
         r.polarity = PolarityOf(event.label);
         r.direction10 = static_cast<int32_t>(std::lround(static_cast<double>(event.direction) * 10));
         const double distance = event.distance;
@@ -77,7 +75,7 @@ Storm::Storm(uint32_t seed, double strikesPerMinute, DetectorScatter scatter)
     : random_(seed), loneStrikesPerMinute_(0), scatter_(scatter), sequence_(seed % 1000 * 1000 + 1)
 {
     std::uniform_real_distribution<double> bearing(0, 360), closest(2, 25), offset(40, 120),
-        speed(36, 144);
+        speed(10, 80);
     for (int i = 0; i < 3; ++i) {
         // The track passes its nearest point, at that bearing, after a while.
         const double b = bearing(random_) * PI / 180, c = closest(random_), o = offset(random_),
@@ -135,15 +133,15 @@ GateRecord Storm::NextStrike(const ClockTime& now, double elapsed)
     const double kind = unit(random_);
     lastCell_ = -1;
     if (kind < NOISE_SHARE) {
-        r.kind = -1;
+        r.kind = KIND_NOISE;
         r.polarity = 0;
         return r;
     }
     if (kind < NOISE_SHARE + GROUND_SHARE) {
-        r.kind = 0;
+        r.kind = KIND_CLOUD_TO_GROUND;
         r.polarity = unit(random_) < 0.9 ? 1 : 0; // most ground strokes are negative
     } else {
-        r.kind = 1;
+        r.kind = KIND_INTRA_CLOUD;
         r.polarity = unit(random_) < 0.4 ? 1 : 0;
     }
     r.aux8 = static_cast<int32_t>(unit(random_) * 1000); // signal strength, say
@@ -168,7 +166,7 @@ GateRecord Storm::NextStrike(const ClockTime& now, double elapsed)
 GateRecord Storm::Heartbeat(const ClockTime& now)
 {
     GateRecord r = Stamped(now);
-    r.kind = -9;
+    r.kind = KIND_HEARTBEAT;
     return r;
 }
 

@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "gate/gate_poller.h"
-#include "gate/poll_cycle.h"
+#include "gate/gate_mapping.h"
 #include "tools/gate_feed/feed_records.h"
 
 namespace {
 
 const char* const USAGE =
-    "usage: gate-feed send [--interval MS] [--no-zero] [--wait S] [--hold S] TEXT...\n"
+    "usage: gate-feed send [--interval MS] [--no-zero] [WRITING] TEXT...\n"
     "       gate-feed storm [--rate PER_MINUTE] [--duration SECONDS] [--count N]\n"
     "                       [--seed N] [--heartbeat SECONDS] [--distance-error FRACTION]\n"
-    "                       [--bearing-error DEGREES] [--truth FILE] [--wait S] [--hold S]\n"
-    "       gate-feed replay [--speed FACTOR] [--min-gap MS] [--wait S] [--hold S] FILE.csv\n"
-    "       gate-feed --help\n"
+    "                       [--bearing-error DEGREES] [--truth FILE] [WRITING]\n"
+    "       gate-feed replay [--speed FACTOR] [--min-gap MS] [WRITING] FILE.csv\n"
+    "       gate-feed --help | --version\n"
+    "WRITING: [--wait S] [--hold S] [--char-time MICROSECONDS]\n"
     "\n"
     "Writes records into Corvane's gate, the named shared memory\n"
     "\"KDERRIG_ZPUTS_3256860768121_583114_BHVU1\", as the detector host does:\n"
@@ -33,11 +33,21 @@ const char* const USAGE =
     "          the detector misjudges distances by --distance-error (a fraction,\n"
     "          default 0.1) and bearings by --bearing-error degrees (default 3),\n"
     "          one standard deviation each; --truth writes each cell's true track\n"
-    "          (born, dies, position at birth, velocity) to FILE as CSV\n"
+    "          to FILE as CSV: born and dies as times of the start's date (hours\n"
+    "          past 24 on later days; dies is empty, as the default storm's cells\n"
+    "          never die), the position at birth (east_km, north_km) and the\n"
+    "          velocity (east_kmh, north_kmh); --count N writes N strikes and\n"
+    "          noise pulses, and the heartbeats on top\n"
     "  replay  a Corvane CSV log at its original spacing, --speed times faster;\n"
     "          a mile log (...M.csv) goes back to kilometres\n"
     "--wait keeps the gate open that many seconds before the first record,\n"
-    "--hold that many seconds after the last.\n";
+    "--hold that many seconds after the last. Each record is written at once,\n"
+    "or with --char-time a character at a time, sequence first and zero byte\n"
+    "last, that many microseconds apart (0: no pause), as some hosts format\n"
+    "their line straight into the gate.\n";
+
+// The options every command takes, for the gate and its writing.
+const std::vector<std::string> WRITING_OPTIONS = {"--wait", "--hold", "--char-time"};
 
 int Fail(const std::string& message)
 {
@@ -94,8 +104,9 @@ bool NumberOption(const Options& options, const std::string& name, double low, d
         char* end = nullptr;
         double parsed = std::strtod(text.c_str(), &end);
         if (text.empty() || *end != '\0' || parsed < low || parsed > high) {
-            error = "option " + name + " wants a number from " + std::to_string(low) + " to " +
-                    std::to_string(high) + ", not \"" + text + "\"";
+            char range[96];
+            std::snprintf(range, sizeof range, "a number from %g to %g", low, high);
+            error = "option " + name + " wants " + range + ", not \"" + text + "\"";
             return false;
         }
         value = parsed;
@@ -126,49 +137,92 @@ bool HasFlag(const Options& options, const char* name)
     return false;
 }
 
+// Busy: Sleep cannot wait a few microseconds.
+void PauseMicroseconds(double microseconds)
+{
+    LARGE_INTEGER frequency, start, now;
+    ::QueryPerformanceFrequency(&frequency);
+    ::QueryPerformanceCounter(&start);
+    const double ticks = microseconds * static_cast<double>(frequency.QuadPart) / 1e6;
+    do ::QueryPerformanceCounter(&now);
+    while (static_cast<double>(now.QuadPart - start.QuadPart) < ticks);
+}
+
+struct Writing {
+    double waitSeconds = 0, holdSeconds = 0;
+    double charMicroseconds = -1; // below 0: each record at once
+};
+
+std::vector<std::string> WithWriting(std::vector<std::string> names)
+{
+    names.insert(names.end(), WRITING_OPTIONS.begin(), WRITING_OPTIONS.end());
+    return names;
+}
+
+bool WritingOptions(const Options& options, Writing& writing, std::string& error)
+{
+    return NumberOption(options, "--wait", 0, 86400, writing.waitSeconds, error) &&
+           NumberOption(options, "--hold", 0, 86400, writing.holdSeconds, error) &&
+           NumberOption(options, "--char-time", 0, 100000, writing.charMicroseconds, error);
+}
+
 class Gate {
 public:
-    bool Open(double waitSeconds, std::string& error)
+    explicit Gate(const Writing& writing) : writing_(writing) {}
+    bool Open(std::string& error)
     {
-        mapping_ = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, GATE_SIZE,
-                                        GATE_NAME);
-        const bool existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
-        if (mapping_ != nullptr)
-            view_ = static_cast<char*>(::MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, GATE_SIZE));
-        if (view_ == nullptr) {
+        if (!region_.Open()) {
             error = "cannot open the gate " + std::string(GATE_NAME) + " (error " +
-                    std::to_string(::GetLastError()) + ")";
+                    std::to_string(region_.Error()) + ")";
             return false;
         }
         std::printf("gate-feed: gate %s %s; it stays open while gate-feed runs\n", GATE_NAME,
-                    existed ? "opened" : "created");
+                    region_.Existed() ? "opened" : "created");
         std::fflush(stdout);
-        if (waitSeconds > 0) ::Sleep(static_cast<DWORD>(waitSeconds * 1000));
+        if (writing_.waitSeconds > 0) ::Sleep(static_cast<DWORD>(writing_.waitSeconds * 1000));
         return true;
-    }
-    ~Gate()
-    {
-        if (view_ != nullptr) ::UnmapViewOfFile(view_);
-        if (mapping_ != nullptr) ::CloseHandle(mapping_);
     }
     void Write(const std::string& text, bool zero)
     {
-        size_t size = text.size() + (zero ? 1 : 0);
-        std::memcpy(view_, text.c_str(), size < GATE_SIZE ? size : GATE_SIZE);
+        Put(text, zero);
         ++written_;
     }
-    void Finish(double holdSeconds)
+    void WriteHeartbeat(const std::string& text)
     {
-        std::printf("gate-feed: %lu records written\n", written_);
+        Put(text, true);
+        ++heartbeats_;
+    }
+    void Finish()
+    {
+        if (heartbeats_ > 0)
+            std::printf("gate-feed: %lu records and %lu heartbeats written\n", written_, heartbeats_);
+        else
+            std::printf("gate-feed: %lu records written\n", written_);
         std::fflush(stdout);
-        if (holdSeconds > 0) ::Sleep(static_cast<DWORD>(holdSeconds * 1000));
+        if (writing_.holdSeconds > 0) ::Sleep(static_cast<DWORD>(writing_.holdSeconds * 1000));
         std::printf("gate-feed: closing the gate\n");
     }
 
 private:
-    HANDLE mapping_ = nullptr;
-    char* view_ = nullptr;
+    void Put(const std::string& text, bool zero)
+    {
+        size_t size = text.size() + (zero ? 1 : 0);
+        if (size > GATE_SIZE) size = GATE_SIZE;
+        if (writing_.charMicroseconds < 0) {
+            std::memcpy(region_.View(), text.c_str(), size);
+        } else {
+            volatile char* gate = region_.View();
+            for (size_t i = 0; i < size; ++i) {
+                if (i > 0 && writing_.charMicroseconds > 0) PauseMicroseconds(writing_.charMicroseconds);
+                gate[i] = text.c_str()[i];
+            }
+        }
+    }
+
+    Writing writing_;
+    CGateMapping region_;
     unsigned long written_ = 0;
+    unsigned long heartbeats_ = 0;
 };
 
 ClockTime Now()
@@ -182,11 +236,11 @@ int Send(int argc, char** argv)
 {
     Options options;
     std::string error;
-    double interval = 1000, wait = 0, hold = 0;
-    if (!ParseOptions(argc, argv, {"--interval", "--wait", "--hold"}, {"--no-zero"}, options, error) ||
+    double interval = 1000;
+    Writing writing;
+    if (!ParseOptions(argc, argv, WithWriting({"--interval"}), {"--no-zero"}, options, error) ||
         !NumberOption(options, "--interval", 0, 3600000, interval, error) ||
-        !NumberOption(options, "--wait", 0, 86400, wait, error) ||
-        !NumberOption(options, "--hold", 0, 86400, hold, error))
+        !WritingOptions(options, writing, error))
         return Fail(error);
     const bool zero = !HasFlag(options, "--no-zero");
     if (options.operands.empty()) return Fail("send needs at least one TEXT (see gate-feed --help)");
@@ -195,13 +249,13 @@ int Send(int argc, char** argv)
             return Fail("a text with its zero byte must fit the gate's " + std::to_string(GATE_SIZE) +
                         " bytes: \"" + text + "\" has " + std::to_string(text.size()));
     }
-    Gate gate;
-    if (!gate.Open(wait, error)) return Fail(error);
+    Gate gate(writing);
+    if (!gate.Open(error)) return Fail(error);
     for (size_t i = 0; i < options.operands.size(); ++i) {
         if (i > 0) ::Sleep(static_cast<DWORD>(interval));
         gate.Write(options.operands[i], zero);
     }
-    gate.Finish(hold);
+    gate.Finish();
     return 0;
 }
 
@@ -209,21 +263,21 @@ int RunStorm(int argc, char** argv)
 {
     Options options;
     std::string error;
-    double rate = 60, duration = 0, count = 0, seed = 1, heartbeat = 10, wait = 0, hold = 0;
+    double rate = 60, duration = 0, count = 0, seed = 1, heartbeat = 10;
+    Writing writing;
     DetectorScatter scatter;
     if (!ParseOptions(argc, argv,
-                      {"--rate", "--duration", "--count", "--seed", "--heartbeat", "--wait", "--hold",
-                       "--distance-error", "--bearing-error", "--truth"},
+                      WithWriting({"--rate", "--duration", "--count", "--seed", "--heartbeat",
+                                   "--distance-error", "--bearing-error", "--truth"}),
                       {}, options, error) ||
+        !WritingOptions(options, writing, error) ||
         !NumberOption(options, "--distance-error", 0, 1, scatter.distanceFraction, error) ||
         !NumberOption(options, "--bearing-error", 0, 90, scatter.bearingDegrees, error) ||
-        !NumberOption(options, "--wait", 0, 86400, wait, error) ||
         !NumberOption(options, "--rate", 1, 1200, rate, error) ||
         !NumberOption(options, "--duration", 0, 1e7, duration, error) ||
         !NumberOption(options, "--count", 0, 1e9, count, error) ||
         !NumberOption(options, "--seed", 0, 4294967295.0, seed, error) ||
-        !NumberOption(options, "--heartbeat", 0.1, 86400, heartbeat, error) ||
-        !NumberOption(options, "--hold", 0, 86400, hold, error))
+        !NumberOption(options, "--heartbeat", 0.1, 86400, heartbeat, error))
         return Fail(error);
     if (!options.operands.empty()) return Fail("storm takes no operand: " + options.operands[0]);
 
@@ -231,15 +285,15 @@ int RunStorm(int argc, char** argv)
     const std::string truth = TextOption(options, "--truth");
     if (!truth.empty() && !WriteTextFile(truth, TruthCsv(storm, Now())))
         return Fail("cannot write the truth file " + truth);
-    Gate gate;
-    if (!gate.Open(wait, error)) return Fail(error);
+    Gate gate(writing);
+    if (!gate.Open(error)) return Fail(error);
     const ULONGLONG start = ::GetTickCount64();
     ULONGLONG nextHeartbeat = start;
     for (double written = 0; count == 0 || written < count; ++written) {
         const double elapsed = (::GetTickCount64() - start) / 1000.0;
         if (duration > 0 && elapsed >= duration) break;
         if (::GetTickCount64() >= nextHeartbeat) {
-            gate.Write(GateText(storm.Heartbeat(Now())), true);
+            gate.WriteHeartbeat(GateText(storm.Heartbeat(Now())));
             nextHeartbeat += static_cast<ULONGLONG>(heartbeat * 1000);
             ::Sleep(MIN_RECORD_GAP_MS);
         }
@@ -247,7 +301,7 @@ int RunStorm(int argc, char** argv)
         int gap = storm.NextGapMs();
         ::Sleep(static_cast<DWORD>(gap > MIN_RECORD_GAP_MS ? gap : MIN_RECORD_GAP_MS));
     }
-    gate.Finish(hold);
+    gate.Finish();
     return 0;
 }
 
@@ -255,20 +309,20 @@ int Replay(int argc, char** argv)
 {
     Options options;
     std::string error;
-    double speed = 1, minGap = MIN_RECORD_GAP_MS, wait = 0, hold = 0;
-    if (!ParseOptions(argc, argv, {"--speed", "--min-gap", "--wait", "--hold"}, {}, options, error) ||
-        !NumberOption(options, "--wait", 0, 86400, wait, error) ||
+    double speed = 1, minGap = MIN_RECORD_GAP_MS;
+    Writing writing;
+    if (!ParseOptions(argc, argv, WithWriting({"--speed", "--min-gap"}), {}, options, error) ||
+        !WritingOptions(options, writing, error) ||
         !NumberOption(options, "--speed", 0.001, 1e6, speed, error) ||
-        !NumberOption(options, "--min-gap", 0, 60000, minGap, error) ||
-        !NumberOption(options, "--hold", 0, 86400, hold, error))
+        !NumberOption(options, "--min-gap", 0, 60000, minGap, error))
         return Fail(error);
     if (options.operands.size() != 1) return Fail("replay needs one FILE.csv (see gate-feed --help)");
 
     // The whole log is read first: a bad line stops the replay before any record.
     std::vector<LoggedEvent> events;
     if (!ReadReplayLog(options.operands[0], events, error)) return Fail(error);
-    Gate gate;
-    if (!gate.Open(wait, error)) return Fail(error);
+    Gate gate(writing);
+    if (!gate.Open(error)) return Fail(error);
     uint32_t sequence = 1;
     for (size_t i = 0; i < events.size(); ++i) {
         if (i > 0) {
@@ -280,7 +334,7 @@ int Replay(int argc, char** argv)
         record.sequence = sequence++;
         gate.Write(GateText(record), true);
     }
-    gate.Finish(hold);
+    gate.Finish();
     return 0;
 }
 
@@ -293,6 +347,7 @@ int main(int argc, char** argv)
         std::fputs(USAGE, stdout);
         return 0;
     }
+    if (command == "--version") return std::printf("gate-feed %s\n", CORVANE_VERSION), 0;
     if (command == "send") return Send(argc, argv);
     if (command == "storm") return RunStorm(argc, argv);
     if (command == "replay") return Replay(argc, argv);

@@ -1,0 +1,118 @@
+#include "report/session.h"
+
+#include <algorithm>
+
+#include "report/cells.h"
+#include "report/summary.h"
+#include "report/wording.h"
+
+namespace {
+
+constexpr int64_t DAY = 86400;
+// Bad lines named on the page; the rest are counted.
+constexpr size_t NAMED_SKIPPED_LINES = 5;
+
+bool Earlier(const Strike& a, const Strike& b)
+{
+    return a.time < b.time;
+}
+
+} // namespace
+
+void Session::Restart()
+{
+    strikes_.clear();
+    tracker_ = Tracker{};
+    trackedTo_ = INT64_MIN;
+    fed_ = false;
+    oldest_ = newest_ = 0;
+    skipped_ = 0;
+    firstSkipped_.clear();
+}
+
+void Session::Feed(std::vector<Strike> strikes)
+{
+    if (strikes.empty()) return;
+    if (!std::is_sorted(strikes.begin(), strikes.end(), Earlier)) std::stable_sort(strikes.begin(), strikes.end(), Earlier);
+    oldest_ = fed_ ? std::min(oldest_, strikes.front().time) : strikes.front().time;
+    newest_ = fed_ ? std::max(newest_, strikes.back().time) : strikes.back().time;
+    fed_ = true;
+    const size_t before = strikes_.size();
+    if (before == 0)
+        strikes_ = std::move(strikes);
+    else
+        strikes_.insert(strikes_.end(), strikes.begin(), strikes.end());
+    if (before > 0 && strikes_[before].time < strikes_[before - 1].time)
+        std::inplace_merge(strikes_.begin(), strikes_.begin() + static_cast<long>(before), strikes_.end(), Earlier);
+    Track(before);
+    // Only a span that ends at the newest strike and starts before it can let go.
+    if (options_.lastSeconds > 0 || (options_.from.given && !options_.to.given)) {
+        int64_t from = 0, to = 0;
+        ResolveSpan(options_, oldest_, newest_, from, to);
+        const auto first = std::lower_bound(strikes_.begin(), strikes_.end(), from,
+                                            [](const Strike& s, int64_t t) { return s.time < t; });
+        strikes_.erase(strikes_.begin(), first);
+    }
+}
+
+// The new strikes (from index fresh on) go to the tracker; one older than
+// what it has seen (a log that filled in out of turn) has it run again over
+// the strikes kept.
+void Session::Track(size_t fresh)
+{
+    const bool inTurn = fresh == 0 ? trackedTo_ == INT64_MIN || strikes_.front().time >= trackedTo_
+                                   : strikes_[fresh - 1].time <= trackedTo_ && strikes_[fresh].time >= trackedTo_;
+    if (!inTurn) {
+        tracker_ = Tracker{};
+        fresh = 0;
+    }
+    for (size_t i = fresh; i < strikes_.size(); ++i) tracker_.Add(strikes_[i]);
+    trackedTo_ = strikes_.back().time;
+    tracker_.AdvanceTo(trackedTo_);
+}
+
+void Session::Skip(const std::vector<BadLine>& lines)
+{
+    for (const BadLine& line : lines) {
+        if (firstSkipped_.size() < NAMED_SKIPPED_LINES) firstSkipped_.push_back(line.Message());
+        ++skipped_;
+    }
+}
+
+std::optional<int64_t> Session::Newest() const
+{
+    if (!fed_) return std::nullopt;
+    return newest_;
+}
+
+bool Session::Wanted(int64_t day, std::optional<int64_t> newest) const
+{
+    if (!newest) return true;
+    int64_t from = 0, to = 0;
+    ResolveSpan(options_, INT64_MIN / 2, *newest, from, to);
+    // A log holds its own day and a day on either side.
+    return day + 2 * DAY > from && day - DAY <= to;
+}
+
+bool Session::Figures(int64_t now, ReportFigures& figures, std::string& error) const
+{
+    if (!fed_) return error = "no strikes in the logs", false;
+    int64_t from = 0, to = 0;
+    ResolveSpan(options_, oldest_, now, from, to);
+    // Only two times given can be backwards; a --from after the newest strike finds none.
+    if (from > to && options_.to.given)
+        return error = "the span is backwards: it starts at " + DateTimeText(from) + ", after its end at " +
+                       DateTimeText(to),
+               false;
+    std::vector<Strike> strikes = StrikesBetween(strikes_, from, to);
+    if (strikes.empty()) return error = "no strikes from " + DateTimeText(from) + " to " + DateTimeText(to), false;
+    figures = Summarise(std::move(strikes), from, to);
+    // A span that ends before the newest strike is tracked anew up to its end.
+    if (figures.now == trackedTo_)
+        DescribeCells(tracker_, figures);
+    else
+        FindCells(strikes_, figures);
+    figures.skippedLines = skipped_;
+    figures.firstSkipped = firstSkipped_;
+    return true;
+}

@@ -1,0 +1,43 @@
+// The report's stream: the strikes of the span as the logs give them, the
+// lines left out, and the figures at a moment. Strikes older than the span
+// are let go, so that memory follows the span, not the logs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report/figures.h"
+#include "report/log_tail.h"
+#include "report/options.h"
+#include "report/tracker.h"
+
+class Session {
+public:
+    explicit Session(const ReportOptions& options) : options_(options) {}
+    // Everything fed so far is forgotten (the logs are read anew).
+    void Restart();
+    void Feed(std::vector<Strike> strikes); // in any order
+    void Skip(const std::vector<BadLine>& lines);
+    std::optional<int64_t> Newest() const;
+    // Whether a log dated day may hold strikes of the span.
+    bool Wanted(int64_t day, std::optional<int64_t> newest) const;
+    // The figures up to now; false with error when the span is backwards or
+    // holds no strike.
+    bool Figures(int64_t now, ReportFigures& figures, std::string& error) const;
+
+private:
+    void Track(size_t fresh);
+
+    ReportOptions options_;
+    std::vector<Strike> strikes_; // by time
+    bool fed_ = false;
+    int64_t oldest_ = 0, newest_ = 0; // of every strike fed, kept or not
+    int64_t skipped_ = 0;
+    std::vector<std::string> firstSkipped_;
+    // The cells' stream, fed every strike as it comes (the span's or not), so
+    // that a cell keeps its number; tracked up to trackedTo_.
+    Tracker tracker_;
+    int64_t trackedTo_ = INT64_MIN;
+};
