@@ -38,19 +38,19 @@ double Seconds(std::chrono::steady_clock::time_point start)
 
 int Stream(const std::vector<std::string>& inputs)
 {
-    LogSet set(inputs, true, true);
-    TailRead logs;
+    LogSet logs(inputs, true, true);
+    TailRead read;
     std::string error;
-    if (!set.Poll([](int64_t, std::optional<int64_t>) { return true; }, std::nullopt, logs, error)) {
+    if (!logs.Poll([](int64_t, std::optional<int64_t>) { return true; }, std::nullopt, read, error)) {
         std::fprintf(stderr, "tracking-bench: %s\n", error.c_str());
         return 2;
     }
-    std::stable_sort(logs.strikes.begin(), logs.strikes.end(),
-                     [](const Strike& a, const Strike& b) { return a.time < b.time; });
+    std::vector<Strike>& strikes = read.strikes;
+    std::stable_sort(strikes.begin(), strikes.end(), [](const Strike& a, const Strike& b) { return a.time < b.time; });
     auto start = std::chrono::steady_clock::now();
     Tracker once;
-    for (const Strike& s : logs.strikes) once.Add(s);
-    const int64_t now = logs.strikes.back().time;
+    for (const Strike& s : strikes) once.Add(s);
+    const int64_t now = strikes.back().time;
     once.AdvanceTo(now);
     const size_t cells = CellsUpTo(once, now).size();
     const double fed = Seconds(start);
@@ -58,8 +58,8 @@ int Stream(const std::vector<std::string>& inputs)
     start = std::chrono::steady_clock::now();
     Tracker minutes;
     size_t next = 0, told = 0, snapshots = 0;
-    for (int64_t t = logs.strikes.front().time / 60 * 60 + 60; next < logs.strikes.size(); t += 60) {
-        while (next < logs.strikes.size() && logs.strikes[next].time <= t) minutes.Add(logs.strikes[next++]);
+    for (int64_t t = strikes.front().time / 60 * 60 + 60; next < strikes.size(); t += 60) {
+        while (next < strikes.size() && strikes[next].time <= t) minutes.Add(strikes[next++]);
         minutes.AdvanceTo(t);
         told += minutes.Snapshot(t).size();
         ++snapshots;
@@ -67,7 +67,7 @@ int Stream(const std::vector<std::string>& inputs)
     const double everyMinute = Seconds(start);
     std::printf("%zu strikes: tracked in %.3f s (%zu cells); with a snapshot at each of %zu minutes %.3f s "
                 "(%.1f cells a snapshot)\n",
-                logs.strikes.size(), fed, cells, snapshots, everyMinute,
+                strikes.size(), fed, cells, snapshots, everyMinute,
                 static_cast<double>(told) / static_cast<double>(snapshots));
     return 0;
 }

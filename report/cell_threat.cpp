@@ -11,6 +11,21 @@ double NormalBelow(double z)
 
 } // namespace
 
+namespace {
+
+// A cell that could not come within reach in the lead time however it went,
+// at its speed and six sigmas more, is not looked at minute by minute.
+bool FarBeyondReach(const CellView& cell, int64_t now, const WarningSettings& settings)
+{
+    const double hours = static_cast<double>(now + settings.leadSeconds - cell.positionAt) / 3600;
+    const double wander = 6 * std::sqrt(cell.positionCov.ee + cell.positionCov.nn +
+                                        hours * hours * (cell.velocityCov.ee + cell.velocityCov.nn));
+    const double travel = cell.moving ? Length(cell.velocity) * hours : 0;
+    return DistanceOf(cell.position) - travel - wander > settings.warningKm + CELL_REACH_KM;
+}
+
+} // namespace
+
 double CellChanceWithin(const CellView& cell, int64_t t, double warningKm)
 {
     const double hours = static_cast<double>(t - cell.positionAt) / 3600;
@@ -32,7 +47,7 @@ Threat CellThreat(const std::vector<CellView>& cells, int64_t now, const Warning
     Threat threat;
     int64_t soonest = now + settings.leadSeconds + 1;
     for (const CellView& cell : cells) {
-        if (cell.ended) continue;
+        if (cell.ended || FarBeyondReach(cell, now, settings)) continue;
         for (int64_t t = now; t < soonest && t <= now + settings.leadSeconds; t += CELL_FORECAST_STEP_SECONDS) {
             if (CellChanceWithin(cell, t, settings.warningKm) < CELL_CHANCE) continue;
             soonest = t;

@@ -1,18 +1,15 @@
 #include "report/live_warning.h"
 
-#include <algorithm>
-
-#include "report/cells.h"
 #include "report/warning_history.h"
 
-void TrackAndWarn(const std::vector<Strike>& strikes, int64_t now, const WarningSettings& settings,
-                  ReportFigures& figures)
+WarningFigures LiveWarning(const std::vector<Strike>& strikes, int64_t now, int64_t from, int64_t to,
+                           const WarningSettings& settings)
 {
     WarningHistory history(settings);
-    size_t i = 0;
-    for (; i < strikes.size() && strikes[i].time <= figures.now; ++i) history.Feed(strikes[i]);
-    DescribeCells(history.StreamAt(figures.now), figures);
-    for (; i < strikes.size() && strikes[i].time <= now; ++i) history.Feed(strikes[i]);
+    for (const Strike& s : strikes) {
+        if (s.time > now) break;
+        history.Feed(s);
+    }
     history.Tick(now);
-    figures.warning = history.Figures(figures.from, std::max(figures.to, now));
+    return history.Figures(from, to);
 }

@@ -84,8 +84,10 @@ bool Render(const ReportOptions& options, const Session& session, const LogSet& 
     if (!session.Figures(newest.value_or(0), warningNow, figures, error)) return false;
     warning = figures.warning;
     const double figured = SecondsSince(start);
-    text = options.json ? ReportJson(figures, logs.Files())
-                        : ReportHtml(figures, Units{options.miles}, logs.Files(), options.watchSeconds, written);
+    const Units units{options.miles && !options.json};
+    const RadarFigures radar = RadarOf(figures, units);
+    text = options.json ? ReportJson(figures, radar, logs.Files())
+                        : ReportHtml(figures, radar, units, logs.Files(), options.watchSeconds, written);
     if (options.timings)
         std::fprintf(stderr, "corvane-report: %zu strikes; figures %.3f s, rendered %.3f s\n", figures.strikes.size(),
                      figured, SecondsSince(start) - figured);

@@ -26,7 +26,6 @@ double RadarRange(const ReportFigures& f, const Units& units)
     return 1000;
 }
 
-// From the oldest strike shown to now: the classes follow the strikes, not an empty start of the span.
 int64_t AgeSpanSeconds(const ReportFigures& f)
 {
     return std::max<int64_t>(1, f.now - (f.strikes.empty() ? f.from : f.strikes.front().time));

@@ -24,12 +24,12 @@ struct RadarFigures {
     std::vector<int> markAge;     // each mark's age class, 0 newest
     std::vector<size_t> shaded;   // drawn as squares by count
     int64_t beyond = 0;           // not drawn at all
-    int64_t ageSpan = 1;          // seconds: class k is k..k+1 of AGE_CLASSES of it, back from now
+    int64_t ageSpan = 1;          // seconds (AgeSpanSeconds): class k is k..k+1 of AGE_CLASSES of it, back from now
 };
 
 double RadarRange(const ReportFigures& figures, const Units& units);
-// The age class of a strike at time t: 0 newest.
 // The time the age classes divide: from the oldest strike shown to now.
 int64_t AgeSpanSeconds(const ReportFigures& figures);
+// The age class of a strike at time t: 0 newest.
 int AgeClass(const ReportFigures& figures, int64_t t);
 RadarFigures RadarOf(const ReportFigures& figures, const Units& units);

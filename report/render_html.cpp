@@ -131,7 +131,8 @@ std::string SkippedLines(const ReportFigures& f)
 std::string DayTable(const ReportFigures& f, const Units& units)
 {
     if (f.days.empty()) return "";
-    std::string html = "<h2>Storm cells by day</h2><table><tr><th>day</th><th>cells</th><th>closest</th></tr>";
+    std::string html =
+        "<h2>Storm cells by day</h2><div class=\"table\"><table><tr><th>day</th><th>cells</th><th>closest</th></tr>";
     for (const DayCells& day : f.days) {
         std::string closest;
         for (const DayCells::Brief& cell : day.cells)
@@ -140,14 +141,14 @@ std::string DayTable(const ReportFigures& f, const Units& units)
         html += "<tr><td>" + DateTimeText(day.day).substr(0, 10) + "</td><td>" +
                 CountText(static_cast<int64_t>(day.cells.size())) + "</td><td>" + closest + "</td></tr>";
     }
-    return html + "</table>";
+    return html + "</table></div>";
 }
 
 std::string CellTable(const ReportFigures& f, const Units& units)
 {
     if (f.cells.empty()) return "<p>No storm cell in the last hours of the span.</p>";
-    std::string html =
-        "<div class=\"table\"><table><tr><th>cell</th><th>trend</th><th>how sure (one sigma)</th><th>strikes</th><th>seen</th></tr>";
+    std::string html = "<div class=\"table\"><table><tr><th>cell</th><th>trend</th><th>how sure (one sigma)</th>"
+                       "<th>strikes</th><th>seen</th></tr>";
     for (const CellTrack& cell : f.cells)
         html += "<tr><td>" + EscapeHtml(CellSentence(cell, f.now, units)) + "</td><td>" + TrendName(cell.trend) +
                 (cell.ended ? ", ended" : "") + "</td><td>" + EscapeHtml(SigmaText(cell, units)) + "</td><td>" +

@@ -155,8 +155,8 @@ std::string ReportJson(const ReportFigures& f, const RadarFigures& radar, const 
         if (i > 0) json += ',';
         json += Cell(f.cells[i]);
     }
-    json += "],\"days\":[" + Days(f) + "],\"radar\":" + Radar(radar);
-    json += ",\"skipped_lines\":" + std::to_string(f.skippedLines) + ",\"first_skipped\":[";
+    json += "],\"days\":[" + Days(f) + "],\"radar\":" + Radar(radar) + ",\"skipped_lines\":" +
+            std::to_string(f.skippedLines) + ",\"first_skipped\":[";
     for (size_t i = 0; i < f.firstSkipped.size(); ++i) {
         if (i > 0) json += ',';
         json += Quoted(f.firstSkipped[i]);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "report/cells.h"
 #include "report/live_warning.h"
 #include "report/summary.h"
 #include "report/wording.h"
@@ -19,9 +20,13 @@ bool Earlier(const Strike& a, const Strike& b)
 
 } // namespace
 
+Session::Session(const ReportOptions& options) : options_(options), history_(WarningSettingsOf(options)) {}
+
 void Session::Restart()
 {
     strikes_.clear();
+    history_ = WarningHistory(WarningSettingsOf(options_));
+    trackedTo_ = INT64_MIN;
     fed_ = false;
     oldest_ = newest_ = 0;
     skipped_ = 0;
@@ -42,6 +47,7 @@ void Session::Feed(std::vector<Strike> strikes)
         strikes_.insert(strikes_.end(), strikes.begin(), strikes.end());
     if (before > 0 && strikes_[before].time < strikes_[before - 1].time)
         std::inplace_merge(strikes_.begin(), strikes_.begin() + static_cast<long>(before), strikes_.end(), Earlier);
+    Track(before);
     // Only a span that ends at the newest strike and starts before it can let go.
     if (options_.lastSeconds > 0 || (options_.from.given && !options_.to.given)) {
         int64_t from = 0, to = 0;
@@ -50,6 +56,22 @@ void Session::Feed(std::vector<Strike> strikes)
                                             [](const Strike& s, int64_t t) { return s.time < t; });
         strikes_.erase(strikes_.begin(), first);
     }
+}
+
+// The new strikes (from index fresh on) go to the tracker; one older than
+// what it has seen (a log that filled in out of turn) has it run again over
+// the strikes kept.
+void Session::Track(size_t fresh)
+{
+    const bool inTurn = fresh == 0 ? trackedTo_ == INT64_MIN || strikes_.front().time >= trackedTo_
+                                   : strikes_[fresh - 1].time <= trackedTo_ && strikes_[fresh].time >= trackedTo_;
+    if (!inTurn) {
+        history_ = WarningHistory(WarningSettingsOf(options_));
+        fresh = 0;
+    }
+    for (size_t i = fresh; i < strikes_.size(); ++i) history_.Feed(strikes_[i]);
+    trackedTo_ = strikes_.back().time;
+    history_.AdvanceStreamTo(trackedTo_);
 }
 
 void Session::Skip(const std::vector<BadLine>& lines)
@@ -88,8 +110,21 @@ bool Session::Figures(int64_t now, int64_t warningNow, ReportFigures& figures, s
     std::vector<Strike> strikes = StrikesBetween(strikes_, from, to);
     if (strikes.empty()) return error = "no strikes from " + DateTimeText(from) + " to " + DateTimeText(to), false;
     figures = Summarise(std::move(strikes), from, to);
-    // The cells and the warning from one pass of the stream; the warning's history runs on to its now.
-    TrackAndWarn(strikes_, warningNow, WarningSettingsOf(options_), figures);
+    // A span that ends before the newest strike is tracked anew up to its end.
+    if (figures.now == trackedTo_)
+        DescribeCells(history_.Stream(), figures);
+    else
+        FindCells(strikes_, figures);
+    // The warning goes on from the stream to its own now (the clock's); a now
+    // before the newest strike (--now) is issued anew up to it.
+    const int64_t shownTo = std::max(figures.to, warningNow);
+    if (warningNow >= trackedTo_) {
+        WarningHistory ahead = history_;
+        ahead.Tick(warningNow);
+        figures.warning = ahead.Figures(figures.from, shownTo);
+    } else {
+        figures.warning = LiveWarning(strikes_, warningNow, figures.from, shownTo, WarningSettingsOf(options_));
+    }
     figures.skippedLines = skipped_;
     figures.firstSkipped = firstSkipped_;
     return true;

@@ -11,10 +11,11 @@
 #include "report/figures.h"
 #include "report/log_tail.h"
 #include "report/options.h"
+#include "report/warning_history.h"
 
 class Session {
 public:
-    explicit Session(const ReportOptions& options) : options_(options) {}
+    explicit Session(const ReportOptions& options);
     // Everything fed so far is forgotten (the logs are read anew).
     void Restart();
     void Feed(std::vector<Strike> strikes); // in any order
@@ -32,10 +33,17 @@ public:
     }
 
 private:
+    void Track(size_t fresh);
+
     ReportOptions options_;
     std::vector<Strike> strikes_; // by time
     bool fed_ = false;
     int64_t oldest_ = 0, newest_ = 0; // of every strike fed, kept or not
     int64_t skipped_ = 0;
     std::vector<std::string> firstSkipped_;
+    // The cells' stream and the warning's history over it, fed every strike
+    // as it comes (the span's or not), so that a cell keeps its number;
+    // tracked up to trackedTo_.
+    WarningHistory history_;
+    int64_t trackedTo_ = INT64_MIN;
 };

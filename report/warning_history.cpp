@@ -41,10 +41,9 @@ void WarningHistory::Feed(const Strike& strike)
         LookAt(strike.time, false);
 }
 
-const Tracker& WarningHistory::StreamAt(int64_t t)
+void WarningHistory::AdvanceStreamTo(int64_t t)
 {
     tracker_.AdvanceTo(t);
-    return tracker_;
 }
 
 void WarningHistory::Tick(int64_t now)

@@ -22,9 +22,11 @@ public:
     const Warning& Now() const { return warning_; }
     const Threat& ThreatNow() const { return threat_; }
     const std::vector<WarningPeriod>& Periods() const { return periods_; }
-    // The tracker under it, advanced to t (its frames are the minute's
-    // whatever it is asked): the report's cells come from the same stream.
-    const Tracker& StreamAt(int64_t t);
+    // The tracker under it: the report's cells come from the same stream.
+    // Advancing it to t (its frames are the minute's whatever it is asked)
+    // changes nothing the warning sees.
+    void AdvanceStreamTo(int64_t t);
+    const Tracker& Stream() const { return tracker_; }
     // The state now and the periods that overlap from..to.
     WarningFigures Figures(int64_t from, int64_t to) const;
 
