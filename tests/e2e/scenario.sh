@@ -247,8 +247,8 @@ report_live)
     # Released with no new write: the failed look did not count the log as seen.
     wait "$locker"
     follows 6
-    feed send "$(record 6)"
-    feed send "$(record 7)"
+    # Corvane takes a record on its second look: the two go a tenth of a second apart.
+    feed send --interval 100 "$(record 6)" "$(record 7)"
     follows 8
     end_corvane close
     ;;
