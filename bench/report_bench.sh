@@ -6,15 +6,12 @@
 #   bench/report_bench.sh        (REPORT_RUNS=5 IDLE_SECONDS=60 by default)
 set -eu
 cd "$(dirname "$0")/.."
-root=$PWD
 runs=${REPORT_RUNS:-5}
 idle_seconds=${IDLE_SECONDS:-60}
-tools/install-deps.sh
-cmake --preset native >/dev/null
-cmake --build --preset native -j "$(nproc 2>/dev/null || echo 2)" --target corvane-report make-logs
+. bench/report_setup.sh
+native_bench report
 report="$root/build/native/corvane-report"
-work="$root/build/bench/report"
-rm -rf "$work" && mkdir -p "$work/month" && cd "$work"
+rm -rf month && mkdir month
 "$root/build/native/make-logs" month 30 1000000 7
 echo "== a month: $(cat month/*.csv | wc -l) lines, $(du -sh month | cut -f1) in $(ls month | wc -l) logs"
 

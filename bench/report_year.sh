@@ -7,15 +7,12 @@
 #   bench/report_year.sh        (REPORT_RUNS=5 UPDATES=15 by default)
 set -eu
 cd "$(dirname "$0")/.."
-root=$PWD
 runs=${REPORT_RUNS:-5}
 updates=${UPDATES:-15}
-tools/install-deps.sh
-cmake --preset native >/dev/null
-cmake --build --preset native -j "$(nproc 2>/dev/null || echo 2)" --target corvane-report make-logs
+. bench/report_setup.sh
+native_bench year
 report="$root/build/native/corvane-report"
-work="$root/build/bench/year"
-mkdir -p "$work/logs" && cd "$work"
+mkdir -p logs
 [ "$(ls logs | wc -l)" -eq 358 ] || { rm -rf logs && mkdir logs && "$root/build/native/make-logs" logs 358 12000000 11; }
 echo "== a year: $(cat logs/*.csv | wc -l) lines, $(du -sh logs | cut -f1) in $(ls logs | wc -l) logs"
 timed() { /usr/bin/time -f "wall %e s, user %U s, system %S s, peak %M KiB" -o time.txt taskset -c 0 "$@" >/dev/null; cat time.txt; }

@@ -6,13 +6,10 @@
 #   bench/tracker_bench.sh        (REPORT_RUNS=5 by default)
 set -eu
 cd "$(dirname "$0")/.."
-root=$PWD
 runs=${REPORT_RUNS:-5}
-tools/install-deps.sh
-cmake --preset native >/dev/null
-cmake --build --preset native -j "$(nproc 2>/dev/null || echo 2)" --target corvane-report make-logs tracking-bench
-work="$root/build/bench/tracker"
-rm -rf "$work" && mkdir -p "$work/month" && cd "$work"
+. bench/report_setup.sh
+native_bench tracker tracking-bench
+rm -rf month && mkdir month
 
 echo "== tracking, seeds 1000 to 1099"
 "$root/build/native/tracking-bench" 1000 100

@@ -6,14 +6,11 @@
 #   bench/warning_bench.sh        (WARNING_RUNS=5 by default)
 set -eu
 cd "$(dirname "$0")/.."
-root=$PWD
 runs=${WARNING_RUNS:-5}
-tools/install-deps.sh
-cmake --preset native >/dev/null
-cmake --build --preset native -j "$(nproc 2>/dev/null || echo 2)" --target corvane-report make-logs warning-eval
+. bench/report_setup.sh
+native_bench warning warning-eval
 report="$root/build/native/corvane-report"
-work="$root/build/bench/warning"
-rm -rf "$work" && mkdir -p "$work/month" && cd "$work"
+rm -rf month && mkdir month
 "$root/build/native/make-logs" month 30 1000000 7
 echo "== a month: $(cat month/*.csv | wc -l) lines in $(ls month | wc -l) logs"
 for run in $(seq 1 "$runs"); do
