@@ -11,15 +11,8 @@ idle_seconds=${IDLE_SECONDS:-60}
 . bench/report_setup.sh
 native_bench report
 report="$root/build/native/corvane-report"
-rm -rf month && mkdir month
-"$root/build/native/make-logs" month 30 1000000 7
-echo "== a month: $(cat month/*.csv | wc -l) lines, $(du -sh month | cut -f1) in $(ls month | wc -l) logs"
-
-for run in $(seq 1 "$runs"); do
-    /usr/bin/time -f "wall %e s, user %U s, system %S s, peak %M KiB" -o time.txt \
-        taskset -c 0 "$report" --timings --out month.html month >/dev/null 2>timings.txt
-    echo "run $run: $(cat time.txt); $(sed -n 's/^corvane-report: //p' timings.txt | tr '\n' ' ')"
-done
+month_of_logs
+time_month_reports "$runs"
 echo "report: $(wc -c <month.html) bytes"
 xmllint --noout month.html && echo "report: well-formed"
 

@@ -9,18 +9,12 @@ cd "$(dirname "$0")/.."
 runs=${REPORT_RUNS:-5}
 . bench/report_setup.sh
 native_bench tracker tracking-bench
-rm -rf month && mkdir month
 
 echo "== tracking, seeds 1000 to 1099"
 "$root/build/native/tracking-bench" 1000 100
 
-"$root/build/native/make-logs" month 30 1000000 7
-echo "== a month: $(cat month/*.csv | wc -l) lines in $(ls month | wc -l) logs"
-for run in $(seq 1 "$runs"); do
-    /usr/bin/time -f "wall %e s, user %U s, peak %M KiB" -o time.txt \
-        taskset -c 0 "$root/build/native/corvane-report" --timings --out month.html month >/dev/null 2>timings.txt
-    echo "report run $run: $(cat time.txt); $(sed -n 's/^corvane-report: //p' timings.txt | tr '\n' ' ')"
-done
+month_of_logs
+time_month_reports "$runs"
 for run in $(seq 1 "$runs"); do
     echo "tracker run $run: $(taskset -c 0 "$root/build/native/tracking-bench" --stream month)"
 done

@@ -9,14 +9,8 @@ cd "$(dirname "$0")/.."
 runs=${WARNING_RUNS:-5}
 . bench/report_setup.sh
 native_bench warning warning-eval
-report="$root/build/native/corvane-report"
-rm -rf month && mkdir month
-"$root/build/native/make-logs" month 30 1000000 7
-echo "== a month: $(cat month/*.csv | wc -l) lines in $(ls month | wc -l) logs"
-for run in $(seq 1 "$runs"); do
-    taskset -c 0 "$report" --timings --out month.html month >/dev/null 2>timings.txt
-    echo "run $run: $(sed -n 's/^corvane-report: //p' timings.txt)"
-done
+month_of_logs
+time_month_reports "$runs"
 
 echo "== the evaluation: tuning seeds 1 2 3, 80 days each"
 "$root/build/native/warning-eval" --days 80 1 2 3

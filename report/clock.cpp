@@ -2,10 +2,9 @@
 
 #include <ctime>
 
-#include "gate/gate_record.h"
 #include "log/csv_reader.h"
 
-int64_t ClockSeconds()
+StrikeEvent ClockEvent()
 {
     const std::time_t now = std::time(nullptr);
     const std::tm* local = std::localtime(&now);
@@ -16,5 +15,10 @@ int64_t ClockSeconds()
     e.hours = static_cast<uint32_t>(local->tm_hour);
     e.minutes = static_cast<uint32_t>(local->tm_min);
     e.seconds = static_cast<uint32_t>(local->tm_sec);
-    return LogTimeSeconds(e);
+    return e;
+}
+
+int64_t ClockSeconds()
+{
+    return LogTimeSeconds(ClockEvent());
 }

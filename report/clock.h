@@ -3,4 +3,8 @@
 
 #include <cstdint>
 
+#include "gate/gate_record.h"
+
+// Now, by the local clock, as an event's date and time of day.
+StrikeEvent ClockEvent();
 int64_t ClockSeconds();

@@ -1,9 +1,9 @@
 #include "report/launch.h"
 
-#include <ctime>
 #include <filesystem>
 
 #include "log/csv_log.h"
+#include "report/clock.h"
 #include "report/file_names.h"
 
 #ifdef _WIN32
@@ -33,12 +33,7 @@ void OpenInBrowser(const std::string& path)
 
 std::string TodaysLogName()
 {
-    const std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    StrikeEvent today{};
-    today.year = static_cast<uint32_t>(local->tm_year + 1900);
-    today.month = static_cast<uint32_t>(local->tm_mon + 1);
-    today.day = static_cast<uint32_t>(local->tm_mday);
+    const StrikeEvent today = ClockEvent();
     char name[CSV_NAME_SIZE];
     FormatCsvFileName(today, 0, name);
     if (std::filesystem::exists(name)) return name;
