@@ -53,7 +53,7 @@ Threat CellThreat(const std::vector<CellView>& cells, int64_t now, const Warning
             soonest = t;
             const double hours = static_cast<double>(now - cell.positionAt) / 3600;
             const Vec2 nowAt = cell.moving ? cell.position + hours * cell.velocity : cell.position;
-            threat.caution = {ThreatSource::Cell, t, BearingOf(nowAt), DistanceOf(nowAt), cell.id};
+            threat.caution = {ThreatSource::Cell, t, BearingOf(nowAt), DistanceOf(nowAt), CellNumber(cell.id)};
             break;
         }
     }

@@ -12,6 +12,14 @@
 // The cells shown in full are those seen in the span's last hours.
 constexpr int64_t TRACKING_SECONDS = 3 * 3600;
 
+// The stream for a span starts at midnight two days before the span's first
+// day, in every report: a stream started cold counts cells of its first day
+// that a longer stream told the day before, but by its second day it has
+// come to the same cells, so the cells of the day before the span (those
+// still seen in it) and of the span are numbered as in a longer stream.
+constexpr int STREAM_DAYS_BEFORE = 2;
+int64_t StreamStartFor(int64_t from);
+
 // The figures of a cell as the stream told it.
 CellTrack CellFigures(const CellView& view);
 
@@ -22,6 +30,5 @@ std::vector<CellView> CellsUpTo(const Tracker& tracker, int64_t now);
 // figures' now (and advanced there): the figures' cells and, for a span over a
 // day long, its days.
 void DescribeCells(const Tracker& tracker, ReportFigures& figures);
-// The same from all the logs' strikes by time (the cells' numbers come from
-// the whole stream).
+// The same from the logs' strikes by time, streamed from StreamStartFor the span.
 void FindCells(const std::vector<Strike>& strikes, ReportFigures& figures);

@@ -53,7 +53,8 @@ std::string Cell(const CellTrack& c)
     const bool moving = c.trend != Trend::Stationary;
     std::string trail;
     for (const CellPlace& p : c.trail) trail += (trail.empty() ? "" : ",") + Place(p);
-    return "{\"number\":" + std::to_string(c.number) + ",\"strikes\":" + std::to_string(c.strikes) +
+    return "{\"number\":" + std::to_string(c.number) + ",\"day\":" + Quoted(IsoTimeText(c.day).substr(0, 10)) +
+           ",\"strikes\":" + std::to_string(c.strikes) +
            ",\"first\":" + Quoted(IsoTimeText(c.first)) + ",\"last\":" + Quoted(IsoTimeText(c.last)) +
            ",\"bearing_deg\":" + Number(c.bearingDeg) + ",\"distance_km\":" + Number(c.distanceKm) +
            ",\"position_at\":" + Quoted(IsoTimeText(c.positionAt)) +

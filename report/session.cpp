@@ -18,6 +18,11 @@ bool Earlier(const Strike& a, const Strike& b)
     return a.time < b.time;
 }
 
+std::vector<Strike>::const_iterator FirstAtOrAfter(const std::vector<Strike>& strikes, int64_t t)
+{
+    return std::lower_bound(strikes.begin(), strikes.end(), t, [](const Strike& s, int64_t at) { return s.time < at; });
+}
+
 } // namespace
 
 Session::Session(const ReportOptions& options) : options_(options), history_(WarningSettingsOf(options)) {}
@@ -48,14 +53,17 @@ void Session::Feed(std::vector<Strike> strikes)
     if (before > 0 && strikes_[before].time < strikes_[before - 1].time)
         std::inplace_merge(strikes_.begin(), strikes_.begin() + static_cast<long>(before), strikes_.end(), Earlier);
     Track(before);
-    // Only a span that ends at the newest strike and starts before it can let go.
-    if (options_.lastSeconds > 0 || (options_.from.given && !options_.to.given)) {
-        int64_t from = 0, to = 0;
-        ResolveSpan(options_, oldest_, newest_, from, to);
-        const auto first = std::lower_bound(strikes_.begin(), strikes_.end(), from,
-                                            [](const Strike& s, int64_t t) { return s.time < t; });
-        strikes_.erase(strikes_.begin(), first);
-    }
+    // Only a span that ends at the newest strike and starts before it can let
+    // go, of what its stream does not start with.
+    if (options_.lastSeconds > 0 || (options_.from.given && !options_.to.given))
+        strikes_.erase(strikes_.begin(), FirstAtOrAfter(strikes_, StreamStart()));
+}
+
+int64_t Session::StreamStart() const
+{
+    int64_t from = 0, to = 0;
+    ResolveSpan(options_, oldest_, newest_, from, to);
+    return StreamStartFor(from);
 }
 
 // The new strikes (from index fresh on) go to the tracker; one older than
@@ -69,7 +77,8 @@ void Session::Track(size_t fresh)
         history_ = WarningHistory(WarningSettingsOf(options_));
         fresh = 0;
     }
-    for (size_t i = fresh; i < strikes_.size(); ++i) history_.Feed(strikes_[i]);
+    const size_t start = static_cast<size_t>(FirstAtOrAfter(strikes_, StreamStart()) - strikes_.begin());
+    for (size_t i = std::max(fresh, start); i < strikes_.size(); ++i) history_.Feed(strikes_[i]);
     trackedTo_ = strikes_.back().time;
     history_.AdvanceStreamTo(trackedTo_);
 }
@@ -93,8 +102,8 @@ bool Session::Wanted(int64_t day, std::optional<int64_t> newest) const
     if (!newest) return true;
     int64_t from = 0, to = 0;
     ResolveSpan(options_, INT64_MIN / 2, *newest, from, to);
-    // A log holds its own day and a day on either side.
-    return day + 2 * DAY > from && day - DAY <= to;
+    // A log holds its own day and a day on either side; the stream starts before the span.
+    return day + DAY > StreamStartFor(from) && day - DAY <= to;
 }
 
 bool Session::Figures(int64_t now, int64_t warningNow, ReportFigures& figures, std::string& error) const

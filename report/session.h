@@ -21,7 +21,7 @@ public:
     void Feed(std::vector<Strike> strikes); // in any order
     void Skip(const std::vector<BadLine>& lines);
     std::optional<int64_t> Newest() const;
-    // Whether a log dated day may hold strikes of the span.
+    // Whether a log dated day may hold strikes of the span or of its stream before it.
     bool Wanted(int64_t day, std::optional<int64_t> newest) const;
     // The figures up to now, and the warning as issued live up to
     // warningNow; false with error when the span is backwards or holds no
@@ -34,16 +34,17 @@ public:
 
 private:
     void Track(size_t fresh);
+    int64_t StreamStart() const; // StreamStartFor the span as of the newest strike
 
     ReportOptions options_;
-    std::vector<Strike> strikes_; // by time
+    std::vector<Strike> strikes_; // by time, from the span's stream start on when the span lets go
     bool fed_ = false;
     int64_t oldest_ = 0, newest_ = 0; // of every strike fed, kept or not
     int64_t skipped_ = 0;
     std::vector<std::string> firstSkipped_;
     // The cells' stream and the warning's history over it, fed every strike
-    // as it comes (the span's or not), so that a cell keeps its number;
-    // tracked up to trackedTo_.
+    // from the span's stream start on as it comes, so that a cell keeps its
+    // number; tracked up to trackedTo_.
     WarningHistory history_;
     int64_t trackedTo_ = INT64_MIN;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "log/csv_reader.h"
+
 namespace {
 
 int64_t FrameEndOf(int64_t t)
@@ -181,7 +183,14 @@ void Tracker::Confirm(Track& track)
     const Place place = ForecastPlace(track.moving, track.history.last);
     const Mat2 spread = place.cov + StrikeScatter(place.position);
     const double density = Rate(track, track.history.last) / (2 * PI * std::sqrt(Determinant(spread)));
-    if (density >= CONFIRM_ODDS * ClutterDensity(place.position)) track.history.id = nextId_++;
+    if (density >= CONFIRM_ODDS * ClutterDensity(place.position)) track.history.id = NextId(track.history.last);
+}
+
+int Tracker::NextId(int64_t told)
+{
+    const int64_t day = DayStart(told) / 86400;
+    if (day != idDay_) idDay_ = day, toldToday_ = 0;
+    return CellIdOf(day, ++toldToday_);
 }
 
 Tracker::Track Tracker::NewTrack(const std::vector<Observed>& strikes) const

@@ -4,11 +4,14 @@
 // true ones one to one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "log/csv_reader.h"
 #include "report/cells.h"
 #include "report/tracker.h"
 #include "seeded_storms.h"
@@ -186,7 +189,7 @@ TEST(Tracking, TheReportAtAMomentTracksNoLaterStrike)
             if (v.last >= f.from) cut.push_back(v);
         ASSERT_EQ(f.cells.size(), cut.size()) << "at minute " << minute;
         for (size_t i = 0; i < cut.size(); ++i) {
-            EXPECT_EQ(f.cells[i].number, cut[i].id);
+            EXPECT_EQ(f.cells[i].number, CellNumber(cut[i].id));
             EXPECT_EQ(f.cells[i].strikes, cut[i].strikes);
             EXPECT_EQ(f.cells[i].positionAt, cut[i].positionAt);
         }
@@ -218,3 +221,59 @@ TEST(Tracking, ACellKeepsItsNumberOverAnySpan)
 }
 
 } // namespace
+
+namespace {
+
+// Cells one after the other for two days and a half from noon, each two
+// hours long and across midnights, among lone strikes: the stream is never
+// quiet, so a stream started later than another must come to the same cells.
+SeededStorm DaysOfCells()
+{
+    StormCase storm{"DaysOfCells", 66 * 60, {}};
+    for (int k = 0; k * 45 < 64 * 60; ++k) {
+        const double bearing = k * 137.5 * PI / 180;
+        const Vec2 from = {60 * std::sin(bearing), 60 * std::cos(bearing)};
+        storm.cells.push_back({k * 45.0, k * 45.0 + 120, from, (-0.4) * from, 3});
+    }
+    return GenerateStorm(storm, 4);
+}
+
+ReportFigures CellsOfSpan(const SeededStorm& seeded, int64_t from, int64_t now)
+{
+    ReportFigures f;
+    f.from = from, f.to = now, f.now = now;
+    FindCells(seeded.strikes, f);
+    return f;
+}
+
+} // namespace
+
+// A cell has one number (within its day) in the report of all the logs and
+// in reports of short spans, ending at moments of each day, that stream from
+// the day before their own only.
+TEST(Tracking, ACellKeepsItsNumberInEveryReportOverDays)
+{
+    const SeededStorm seeded = DaysOfCells();
+    int compared = 0, toldDayBefore = 0;
+    for (int hour : {14, 23, 25, 37, 47, 49, 62}) {
+        const int64_t now = seeded.start + hour * 3600;
+        const ReportFigures whole = CellsOfSpan(seeded, seeded.start, now);
+        for (int64_t span : {90 * 60, 6 * 3600}) {
+            SCOPED_TRACE("hour " + std::to_string(hour) + ", span " + std::to_string(span / 60) + " min");
+            const ReportFigures part = CellsOfSpan(seeded, now - span + 1, now);
+            ASSERT_FALSE(part.cells.empty());
+            for (const CellTrack& cell : part.cells) {
+                const auto same = std::find_if(whole.cells.begin(), whole.cells.end(),
+                                               [&](const CellTrack& c) { return c.first == cell.first; });
+                ASSERT_NE(same, whole.cells.end()) << "cell " << cell.number << " is not in the whole report";
+                EXPECT_EQ(same->strikes, cell.strikes);
+                EXPECT_EQ(same->number, cell.number);
+                EXPECT_EQ(same->day, cell.day);
+                ++compared;
+                toldDayBefore += cell.day < DayStart(now);
+            }
+        }
+    }
+    EXPECT_GT(compared, 20);
+    EXPECT_GT(toldDayBefore, 0) << "no cell numbered on the day before its report's";
+}

@@ -156,10 +156,10 @@ TEST(LogTail, LogsDatedOutsideTheSpanAreNotOpened)
     ASSERT_TRUE(logs.Poll([&](int64_t day, std::optional<int64_t> newest) { return session.Wanted(day, newest); },
                           session.Newest(), read, error))
         << error;
-    // The newest log, and the day before it that may hold its first hours.
+    // The newest log and the two days before it, where the stream that numbers its cells starts.
     std::vector<std::string> names;
     for (const std::string& file : logs.Files()) names.push_back(std::filesystem::path(file).filename().string());
-    EXPECT_EQ(names, (std::vector<std::string>{"L20260604.csv", "L20260605.csv"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"L20260603.csv", "L20260604.csv", "L20260605.csv"}));
     session.Feed(read.strikes);
     ReportFigures figures;
     ASSERT_TRUE(session.Figures(*session.Newest(), figures, error)) << error;
