@@ -103,8 +103,13 @@ void Tracker::Claim(const Observed& strike)
     const double lone = ClutterDensity(strike.position);
     double total = lone, best = 0;
     size_t bestTrack = 0;
-    std::vector<double> density(tracks_.size(), 0), sigmas2(tracks_.size(), 0);
-    std::vector<Mat2> scatters(tracks_.size());
+    // Kept between strikes, so that a strike allocates nothing.
+    std::vector<double>& density = claimDensity_;
+    std::vector<double>& sigmas2 = claimSigmas2_;
+    std::vector<Mat2>& scatters = claimScatters_;
+    density.assign(tracks_.size(), 0);
+    sigmas2.assign(tracks_.size(), 0);
+    scatters.assign(tracks_.size(), Mat2{});
     for (size_t k = 0; k < tracks_.size(); ++k) {
         const Track& track = tracks_[k];
         const Vec2 off = strike.position - track.reachCentre;
