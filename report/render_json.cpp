@@ -73,7 +73,7 @@ std::string Cell(const CellTrack& c)
 std::string Radar(const RadarFigures& r)
 {
     return "{\"range_km\":" + Number(r.range) + ",\"marked\":" + std::to_string(r.marked.size()) +
-           ",\"shaded\":" + std::to_string(r.shaded.size()) + ",\"beyond\":" + std::to_string(r.beyond) +
+           ",\"shaded\":" + std::to_string(r.shaded) + ",\"beyond\":" + std::to_string(r.beyond) +
            ",\"age_class_minutes\":" + Number(static_cast<double>(r.ageSpan) / AGE_CLASSES / 60) + "}";
 }
 
