@@ -66,7 +66,7 @@ int64_t StreamStartFor(int64_t from)
     return DayStart(from) - STREAM_DAYS_BEFORE * 86400;
 }
 
-void FindCells(const std::vector<Strike>& strikes, ReportFigures& f)
+void FindCells(std::span<const Strike> strikes, ReportFigures& f)
 {
     Tracker tracker;
     const auto first = std::lower_bound(strikes.begin(), strikes.end(), StreamStartFor(f.from),

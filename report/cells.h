@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "report/figures.h"
@@ -31,4 +32,4 @@ std::vector<CellView> CellsUpTo(const Tracker& tracker, int64_t now);
 // day long, its days.
 void DescribeCells(const Tracker& tracker, ReportFigures& figures);
 // The same from the logs' strikes by time, streamed from StreamStartFor the span.
-void FindCells(const std::vector<Strike>& strikes, ReportFigures& figures);
+void FindCells(std::span<const Strike> strikes, ReportFigures& figures);

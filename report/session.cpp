@@ -25,11 +25,14 @@ std::vector<Strike>::const_iterator FirstAtOrAfter(const std::vector<Strike>& st
 
 } // namespace
 
-Session::Session(const ReportOptions& options) : options_(options), history_(WarningSettingsOf(options)) {}
+Session::Session(const ReportOptions& options)
+    : options_(options), strikes_(std::make_shared<std::vector<Strike>>()), history_(WarningSettingsOf(options))
+{
+}
 
 void Session::Restart()
 {
-    strikes_.clear();
+    strikes_ = std::make_shared<std::vector<Strike>>();
     history_ = WarningHistory(WarningSettingsOf(options_));
     trackedTo_ = INT64_MIN;
     fed_ = false;
@@ -45,18 +48,26 @@ void Session::Feed(std::vector<Strike> strikes)
     oldest_ = fed_ ? std::min(oldest_, strikes.front().time) : strikes.front().time;
     newest_ = fed_ ? std::max(newest_, strikes.back().time) : strikes.back().time;
     fed_ = true;
-    const size_t before = strikes_.size();
+    std::vector<Strike>& kept = Kept();
+    const size_t before = kept.size();
     if (before == 0)
-        strikes_ = std::move(strikes);
+        kept = std::move(strikes);
     else
-        strikes_.insert(strikes_.end(), strikes.begin(), strikes.end());
-    if (before > 0 && strikes_[before].time < strikes_[before - 1].time)
-        std::inplace_merge(strikes_.begin(), strikes_.begin() + static_cast<long>(before), strikes_.end(), Earlier);
+        kept.insert(kept.end(), strikes.begin(), strikes.end());
+    if (before > 0 && kept[before].time < kept[before - 1].time)
+        std::inplace_merge(kept.begin(), kept.begin() + static_cast<long>(before), kept.end(), Earlier);
     Track(before);
     // Only a span that ends at the newest strike and starts before it can let
     // go, of what its stream does not start with.
     if (options_.lastSeconds > 0 || (options_.from.given && !options_.to.given))
-        strikes_.erase(strikes_.begin(), FirstAtOrAfter(strikes_, StreamStart()));
+        kept.erase(kept.begin(), FirstAtOrAfter(kept, StreamStart()));
+}
+
+// Figures made before share the strikes: they keep theirs, these change.
+std::vector<Strike>& Session::Kept()
+{
+    if (strikes_.use_count() > 1) strikes_ = std::make_shared<std::vector<Strike>>(*strikes_);
+    return *strikes_;
 }
 
 int64_t Session::StreamStart() const
@@ -71,15 +82,16 @@ int64_t Session::StreamStart() const
 // the strikes kept.
 void Session::Track(size_t fresh)
 {
-    const bool inTurn = fresh == 0 ? trackedTo_ == INT64_MIN || strikes_.front().time >= trackedTo_
-                                   : strikes_[fresh - 1].time <= trackedTo_ && strikes_[fresh].time >= trackedTo_;
+    const std::vector<Strike>& kept = *strikes_;
+    const bool inTurn = fresh == 0 ? trackedTo_ == INT64_MIN || kept.front().time >= trackedTo_
+                                   : kept[fresh - 1].time <= trackedTo_ && kept[fresh].time >= trackedTo_;
     if (!inTurn) {
         history_ = WarningHistory(WarningSettingsOf(options_));
         fresh = 0;
     }
-    const size_t start = static_cast<size_t>(FirstAtOrAfter(strikes_, StreamStart()) - strikes_.begin());
-    for (size_t i = std::max(fresh, start); i < strikes_.size(); ++i) history_.Feed(strikes_[i]);
-    trackedTo_ = strikes_.back().time;
+    const size_t start = static_cast<size_t>(FirstAtOrAfter(kept, StreamStart()) - kept.begin());
+    for (size_t i = std::max(fresh, start); i < kept.size(); ++i) history_.Feed(kept[i]);
+    trackedTo_ = kept.back().time;
     history_.AdvanceStreamTo(trackedTo_);
 }
 
@@ -116,14 +128,14 @@ bool Session::Figures(int64_t now, int64_t warningNow, ReportFigures& figures, s
         return error = "the span is backwards: it starts at " + DateTimeText(from) + ", after its end at " +
                        DateTimeText(to),
                false;
-    std::vector<Strike> strikes = StrikesBetween(strikes_, from, to);
+    const std::span<const Strike> strikes = StrikesBetween(*strikes_, from, to);
     if (strikes.empty()) return error = "no strikes from " + DateTimeText(from) + " to " + DateTimeText(to), false;
-    figures = Summarise(std::move(strikes), from, to);
+    figures = Summarise(strikes_, strikes, from, to);
     // A span that ends before the newest strike is tracked anew up to its end.
     if (figures.now == trackedTo_)
         DescribeCells(history_.Stream(), figures);
     else
-        FindCells(strikes_, figures);
+        FindCells(*strikes_, figures);
     // The warning goes on from the stream to its own now (the clock's); a now
     // before the newest strike (--now) is issued anew up to it.
     const int64_t shownTo = std::max(figures.to, warningNow);
@@ -132,7 +144,7 @@ bool Session::Figures(int64_t now, int64_t warningNow, ReportFigures& figures, s
         ahead.Tick(warningNow);
         figures.warning = ahead.Figures(figures.from, shownTo);
     } else {
-        figures.warning = LiveWarning(strikes_, warningNow, figures.from, shownTo, WarningSettingsOf(options_));
+        figures.warning = LiveWarning(*strikes_, warningNow, figures.from, shownTo, WarningSettingsOf(options_));
     }
     figures.skippedLines = skipped_;
     figures.firstSkipped = firstSkipped_;

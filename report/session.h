@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +38,10 @@ private:
     int64_t StreamStart() const; // StreamStartFor the span as of the newest strike
 
     ReportOptions options_;
-    std::vector<Strike> strikes_; // by time, from the span's stream start on when the span lets go
+    std::vector<Strike>& Kept(); // strikes_, to change
+
+    // By time, from the span's stream start on when the span lets go; shared with the figures.
+    std::shared_ptr<std::vector<Strike>> strikes_;
     bool fed_ = false;
     int64_t oldest_ = 0, newest_ = 0; // of every strike fed, kept or not
     int64_t skipped_ = 0;
