@@ -63,7 +63,7 @@ std::vector<CellView> CellsUpTo(const Tracker& tracker, int64_t now)
 
 int64_t StreamStartFor(int64_t from)
 {
-    return DayStart(from) - STREAM_DAYS_BEFORE * 86400;
+    return DayStart(from) - 86400 - STREAM_WARM_UP_SECONDS;
 }
 
 void FindCells(std::span<const Strike> strikes, ReportFigures& f)

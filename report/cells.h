@@ -13,12 +13,13 @@
 // The cells shown in full are those seen in the span's last hours.
 constexpr int64_t TRACKING_SECONDS = 3 * 3600;
 
-// The stream for a span starts at midnight two days before the span's first
-// day, in every report: a stream started cold counts cells of its first day
-// that a longer stream told the day before, but by its second day it has
-// come to the same cells, so the cells of the day before the span (those
-// still seen in it) and of the span are numbered as in a longer stream.
-constexpr int STREAM_DAYS_BEFORE = 2;
+// The stream for a span starts this long before the midnight that begins the
+// day before the span's first, in every report. A stream started cold tells
+// cells that a longer stream had told before; within a few hours (longer
+// than cells live and are kept) it has come to the same cells, so from that
+// midnight on it tells and numbers cells as a longer stream does: those of
+// the span's days and of the day before (still seen in the span).
+constexpr int64_t STREAM_WARM_UP_SECONDS = 6 * 3600;
 int64_t StreamStartFor(int64_t from);
 
 // The figures of a cell as the stream told it.
