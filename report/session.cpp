@@ -12,6 +12,8 @@ namespace {
 constexpr int64_t DAY = 86400;
 // Bad lines named on the page; the rest are counted.
 constexpr size_t NAMED_SKIPPED_LINES = 5;
+// A strike this much older than the newest, come late, is tracked again from a copy of the stream.
+constexpr int64_t CATCH_UP_SECONDS = 10 * 60;
 
 bool Earlier(const Strike& a, const Strike& b)
 {
@@ -35,6 +37,7 @@ void Session::Restart()
     strikes_ = std::make_shared<std::vector<Strike>>();
     history_ = WarningHistory(WarningSettingsOf(options_));
     trackedTo_ = INT64_MIN;
+    catchUp_.reset();
     fed_ = false;
     oldest_ = newest_ = 0;
     skipped_ = 0;
@@ -45,7 +48,8 @@ void Session::Feed(std::vector<Strike> strikes)
 {
     if (strikes.empty()) return;
     if (!std::is_sorted(strikes.begin(), strikes.end(), Earlier)) std::stable_sort(strikes.begin(), strikes.end(), Earlier);
-    oldest_ = fed_ ? std::min(oldest_, strikes.front().time) : strikes.front().time;
+    const int64_t oldestFresh = strikes.front().time;
+    oldest_ = fed_ ? std::min(oldest_, oldestFresh) : oldestFresh;
     newest_ = fed_ ? std::max(newest_, strikes.back().time) : strikes.back().time;
     fed_ = true;
     std::vector<Strike>& kept = Kept();
@@ -56,7 +60,7 @@ void Session::Feed(std::vector<Strike> strikes)
         kept.insert(kept.end(), strikes.begin(), strikes.end());
     if (before > 0 && kept[before].time < kept[before - 1].time)
         std::inplace_merge(kept.begin(), kept.begin() + static_cast<long>(before), kept.end(), Earlier);
-    Track(before);
+    Track(before, oldestFresh);
     // Only a span that ends at the newest strike and starts before it can let
     // go, of what its stream does not start with.
     if (options_.lastSeconds > 0 || (options_.from.given && !options_.to.given))
@@ -77,20 +81,31 @@ int64_t Session::StreamStart() const
     return StreamStartFor(from);
 }
 
-// The new strikes (from index fresh on) go to the tracker; one older than
-// what it has seen (a log that filled in out of turn) has it run again over
-// the strikes kept.
-void Session::Track(size_t fresh)
+// The new strikes (from index fresh on, the oldest of them at oldestFresh)
+// go to the tracker; one older than what it has seen (a log that filled in
+// out of turn) has it run again over the strikes kept, from the copy made
+// before it when there is one.
+void Session::Track(size_t fresh, int64_t oldestFresh)
 {
     const std::vector<Strike>& kept = *strikes_;
-    const bool inTurn = fresh == 0 ? trackedTo_ == INT64_MIN || kept.front().time >= trackedTo_
-                                   : kept[fresh - 1].time <= trackedTo_ && kept[fresh].time >= trackedTo_;
-    if (!inTurn) {
-        history_ = WarningHistory(WarningSettingsOf(options_));
-        fresh = 0;
+    if (trackedTo_ != INT64_MIN && oldestFresh < trackedTo_) {
+        const bool resume = catchUp_ && oldestFresh >= catchUp_->at;
+        history_ = resume ? catchUp_->history : WarningHistory(WarningSettingsOf(options_));
+        fresh = resume ? static_cast<size_t>(FirstAtOrAfter(kept, catchUp_->at) - kept.begin()) : 0;
     }
     const size_t start = static_cast<size_t>(FirstAtOrAfter(kept, StreamStart()) - kept.begin());
-    for (size_t i = std::max(fresh, start); i < kept.size(); ++i) history_.Feed(kept[i]);
+    // Under --watch, the stream as it was before every strike from a while
+    // before the newest on, so that a late line is not a run from the start.
+    const int64_t copyFrom = options_.watchSeconds > 0 ? newest_ - CATCH_UP_SECONDS : INT64_MAX;
+    bool copied = false;
+    for (size_t i = std::max(fresh, start); i < kept.size(); ++i) {
+        const bool firstOfItsTime = i == 0 || kept[i - 1].time < kept[i].time;
+        if (!copied && firstOfItsTime && kept[i].time >= copyFrom && (!catchUp_ || catchUp_->at < kept[i].time)) {
+            catchUp_ = CatchUp{kept[i].time, history_};
+            copied = true;
+        }
+        history_.Feed(kept[i]);
+    }
     trackedTo_ = kept.back().time;
     history_.AdvanceStreamTo(trackedTo_);
 }

@@ -34,7 +34,7 @@ public:
     }
 
 private:
-    void Track(size_t fresh);
+    void Track(size_t fresh, int64_t oldestFresh);
     int64_t StreamStart() const; // StreamStartFor the span as of the newest strike
 
     ReportOptions options_;
@@ -51,4 +51,10 @@ private:
     // number; tracked up to trackedTo_.
     WarningHistory history_;
     int64_t trackedTo_ = INT64_MIN;
+    // The stream as it was before the strikes from at on were fed.
+    struct CatchUp {
+        int64_t at;
+        WarningHistory history;
+    };
+    std::optional<CatchUp> catchUp_;
 };
