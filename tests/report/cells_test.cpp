@@ -13,6 +13,7 @@
 
 #include "log/csv_reader.h"
 #include "report/cells.h"
+#include "report/session.h"
 #include "report/tracker.h"
 #include "seeded_storms.h"
 
@@ -276,4 +277,41 @@ TEST(Tracking, ACellKeepsItsNumberInEveryReportOverDays)
     }
     EXPECT_GT(compared, 20);
     EXPECT_GT(toldDayBefore, 0) << "no cell numbered on the day before its report's";
+}
+
+// The same through the session, as the command line runs it: the whole
+// folder against --last spans ending at the newest strike.
+TEST(Tracking, ACellKeepsItsNumberInEverySessionOverDays)
+{
+    const SeededStorm seeded = DaysOfCells();
+    int compared = 0;
+    for (int hour : {25, 49, 62}) {
+        const int64_t now = seeded.start + hour * 3600;
+        const std::vector<Strike> cut(seeded.strikes.begin(),
+                                      std::upper_bound(seeded.strikes.begin(), seeded.strikes.end(), now,
+                                                       [](int64_t t, const Strike& s) { return t < s.time; }));
+        auto cellsOf = [&](int64_t lastSeconds) {
+            ReportOptions options;
+            options.lastSeconds = lastSeconds;
+            Session session(options);
+            session.Feed(cut);
+            ReportFigures f;
+            std::string error;
+            EXPECT_TRUE(session.Figures(*session.Newest(), f, error)) << error;
+            return f.cells;
+        };
+        const std::vector<CellTrack> whole = cellsOf(0);
+        for (int64_t span : {90 * 60, 6 * 3600}) {
+            SCOPED_TRACE("hour " + std::to_string(hour) + ", --last " + std::to_string(span / 60) + " min");
+            for (const CellTrack& cell : cellsOf(span)) {
+                const auto same = std::find_if(whole.begin(), whole.end(),
+                                               [&](const CellTrack& c) { return c.first == cell.first; });
+                ASSERT_NE(same, whole.end()) << "cell " << cell.number << " is not in the whole report";
+                EXPECT_EQ(same->number, cell.number);
+                EXPECT_EQ(same->day, cell.day);
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 10);
 }
