@@ -57,8 +57,8 @@ constexpr double MERGE_SIGMAS = 2;
 // half of the while to the newer, are two cells.
 constexpr int64_t SPLIT_SECONDS = 20 * 60;
 constexpr int64_t SPLIT_EVERY_SECONDS = 5 * 60;
-constexpr double SPLIT_SEPARATION = 1.6;
-constexpr double SPLIT_DRIFT_SIGMAS = 2.5;
+constexpr double SPLIT_SEPARATION = 1.8;
+constexpr double SPLIT_DRIFT_SIGMAS = 1.75;
 constexpr int MIN_SPLIT_STRIKES = 6;
 // A cell's trail: its place this often, this many back.
 constexpr int64_t TRAIL_SECONDS = 5 * 60;

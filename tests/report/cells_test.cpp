@@ -28,21 +28,18 @@ std::vector<CellView> TrackAll(const std::vector<Strike>& strikes, int64_t now)
 
 // Of six runs (seeds 1 to 6), how many meet every bound at least: a floor
 // under what the tracker does today (docs/BENCHMARKS.md has it on 100 other
-// seeds). Where one cell runs into another or splits off it, the tracker
-// finds each cell but does not yet keep their tracks apart; of two whose
-// paths cross, one is often pulled a little toward the other; a weak cell's
-// speed scatters by a sixth.
+// seeds). Where one cell runs into another, the one that ends there may
+// live on a while on the other's strikes; a cell that splits off is told
+// only once it has drifted well apart, and then from few strikes of its
+// own; of two whose paths cross, one is often pulled a little toward the
+// other; a weak cell's speed scatters by a sixth.
 int RunsHoldingEveryBound(const std::string& name)
 {
-    if (name == "Merging" || name == "Splitting") return 0;
+    if (name == "Merging") return 4;
+    if (name == "Splitting") return 3;
     if (name == "CrossingPaths") return 1;
     if (name == "WeakCellFromFar" || name == "WeakCellAmongFarStrays") return 3;
     return 5;
-}
-
-bool KnownMiss(const std::string& name)
-{
-    return RunsHoldingEveryBound(name) == 0;
 }
 
 // Each storm over six seeds: every true cell found, in one piece, in every
@@ -62,7 +59,7 @@ TEST_P(Tracking, FindsEveryCellOnceWithItsTrack)
         for (const CellScore& c : score.cells) {
             EXPECT_NE(c.cell, nullptr) << "true cell " << c.truth + 1 << " not found";
             EXPECT_EQ(c.pieces, 0) << "true cell " << c.truth + 1;
-            if (!KnownMiss(storm.name) && !c.failure.empty())
+            if (!c.failure.empty())
                 std::printf("  %s seed %u true cell %d: %s\n", storm.name, seed, c.truth + 1, c.failure.c_str());
         }
         if (score.unmatched > 0) std::printf("  %s seed %u: %d cells with no true cell\n", storm.name, seed, score.unmatched);
@@ -116,19 +113,18 @@ TEST(Tracking, TrueValuesLieWithinTwoReportedSigmas)
 {
     int cells = 0, distance = 0, speed = 0, closest = 0;
     for (const StormCase& storm : StormTable())
-        if (!KnownMiss(storm.name))
-            for (uint32_t seed = 1; seed <= 3; ++seed) {
-                const SeededStorm seeded = GenerateStorm(storm, seed);
-                const std::vector<CellView> tracked = TrackAll(seeded.strikes, seeded.strikes.back().time);
-                const StormScore score = ScoreStorm(storm, seeded, tracked);
-                for (const CellScore& c : score.cells) {
-                    if (c.cell == nullptr) continue;
-                    ++cells;
-                    distance += c.distanceIn2Sigma;
-                    speed += c.speedIn2Sigma;
-                    closest += c.closestIn2Sigma;
-                }
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            const SeededStorm seeded = GenerateStorm(storm, seed);
+            const std::vector<CellView> tracked = TrackAll(seeded.strikes, seeded.strikes.back().time);
+            const StormScore score = ScoreStorm(storm, seeded, tracked);
+            for (const CellScore& c : score.cells) {
+                if (c.cell == nullptr) continue;
+                ++cells;
+                distance += c.distanceIn2Sigma;
+                speed += c.speedIn2Sigma;
+                closest += c.closestIn2Sigma;
             }
+        }
     ASSERT_GT(cells, 30);
     EXPECT_GE(distance, 0.9 * cells) << distance << " of " << cells;
     EXPECT_GE(speed, 0.9 * cells) << speed << " of " << cells;
