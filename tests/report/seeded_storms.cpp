@@ -69,8 +69,9 @@ double AllowedKm(Vec2 place)
 }
 
 // The true cell nearest the reported place at t, among those alive then (a few
-// minutes' grace); none when another lies nearly as near (where two cells meet,
-// a place belongs to neither).
+// minutes' grace); none when another lies nearly as near, or near enough to be
+// matched too (where two cells meet, closer than the strikes' scatter tells
+// them apart, a place belongs to neither).
 int NearestTruth(const StormCase& storm, const SeededStorm& seeded, const TimedPlace& place)
 {
     int best = -1;
@@ -88,7 +89,8 @@ int NearestTruth(const StormCase& storm, const SeededStorm& seeded, const TimedP
         }
     }
     constexpr double CLEARLY_NEARER = 1.5;
-    if (best < 0 || bestKm > AllowedKm(place.position) || secondKm < CLEARLY_NEARER * bestKm) return -1;
+    const double allowed = AllowedKm(place.position);
+    if (best < 0 || bestKm > allowed || secondKm <= allowed || secondKm < CLEARLY_NEARER * bestKm) return -1;
     return best;
 }
 
