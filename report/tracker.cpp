@@ -334,6 +334,8 @@ void Tracker::Merge(int64_t end)
         for (size_t j = i + 1; j < tracks_.size(); ++j) {
             const Track& a = tracks_[i];
             const Track& b = tracks_[j];
+            // Two not yet told prove themselves apart: lone strikes chased twice would add up to a cell.
+            if (a.history.id == 0 && b.history.id == 0) continue;
             const Place pa = ForecastPlace(a.moving, end), pb = ForecastPlace(b.moving, end);
             if (Sigmas2(pa.position - pb.position, pa.cov + pb.cov) > MERGE_SIGMAS * MERGE_SIGMAS) continue;
             const Vec2 dv = a.moving.Velocity() - b.moving.Velocity();

@@ -35,7 +35,6 @@ std::vector<CellView> TrackAll(const std::vector<Strike>& strikes, int64_t now)
 // other; a weak cell's speed scatters by a sixth.
 int RunsHoldingEveryBound(const std::string& name)
 {
-    if (name == "Merging") return 4;
     if (name == "Splitting") return 3;
     if (name == "CrossingPaths") return 1;
     if (name == "WeakCellFromFar" || name == "WeakCellAmongFarStrays") return 3;
