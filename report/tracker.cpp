@@ -339,7 +339,8 @@ void Tracker::Merge(int64_t end)
             const Place pa = ForecastPlace(a.moving, end), pb = ForecastPlace(b.moving, end);
             if (Sigmas2(pa.position - pb.position, pa.cov + pb.cov) > MERGE_SIGMAS * MERGE_SIGMAS) continue;
             const Vec2 dv = a.moving.Velocity() - b.moving.Velocity();
-            const bool together = Sigmas2(dv, a.moving.VelocityCov() + b.moving.VelocityCov()) <= MERGE_SIGMAS * MERGE_SIGMAS;
+            const bool together =
+                Sigmas2(dv, a.moving.VelocityCov() + b.moving.VelocityCov()) <= MERGE_VELOCITY_SIGMAS * MERGE_VELOCITY_SIGMAS;
             if (!together) continue;
             // The bigger goes on; the other ends in it, as its own track was before the two came together.
             const bool keepA = a.history.strikes >= b.history.strikes;

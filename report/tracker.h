@@ -50,8 +50,11 @@ constexpr double ROBUST_SIGMAS = 2;
 constexpr int64_t QUIET_END_SECONDS = 25 * 60;
 constexpr double END_SIGMA_KM = 30;
 constexpr int64_t FORGET_SECONDS = 45 * 60;
-// Two cells whose places and velocities agree within this are one.
+// Two cells whose places agree within so many sigmas, and velocities within
+// so many, are one (a cell's velocity settles slowly after its strikes joined
+// another's: it is let differ more).
 constexpr double MERGE_SIGMAS = 2;
+constexpr double MERGE_VELOCITY_SIGMAS = 3;
 // A cell's strikes of the last minutes that fall in two groups this far
 // apart (in their scatter), drifting apart by so many sigmas from the older
 // half of the while to the newer, are two cells.

@@ -4,7 +4,9 @@
 // true ones one to one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -128,6 +130,38 @@ TEST(Tracking, TrueValuesLieWithinTwoReportedSigmas)
     EXPECT_GE(distance, 0.9 * cells) << distance << " of " << cells;
     EXPECT_GE(speed, 0.9 * cells) << speed << " of " << cells;
     EXPECT_GE(closest, 0.9 * cells) << closest << " of " << cells;
+}
+
+// A cell whose strikes part in two groups and come together again, the two
+// then moving on as one: told as two once apart, one again after, under
+// the first one's number (the other ends in it).
+TEST(Tracking, ACellSplitAndJoinedAgainGoesOnUnderItsNumber)
+{
+    constexpr int64_t START = 1800000000;
+    constexpr double STRIKES_PER_MINUTE = 6, APART_KM_A_MINUTE = 0.3, PART_MINUTE = 30, JOIN_MINUTE = 65;
+    std::mt19937 random(7);
+    std::normal_distribution<double> scatter(0, 1);
+    Tracker tracker;
+    size_t toldAtOnce = 0;
+    int strike = 0;
+    for (double minute = 0; minute < 100; minute += 1 / STRIKES_PER_MINUTE, ++strike) {
+        const bool apart = minute >= PART_MINUTE && minute < JOIN_MINUTE;
+        const double half = apart ? APART_KM_A_MINUTE * (minute - PART_MINUTE) : 0;
+        const Vec2 at = Vec2{-30, 20} + (minute / 60) * Vec2{30, 0} + Vec2{0, strike % 2 ? half : -half} +
+                        Vec2{scatter(random), scatter(random)};
+        const int64_t t = START + static_cast<int64_t>(minute * 60);
+        tracker.Add({t, static_cast<float>(BearingOf(at)), static_cast<float>(DistanceOf(at)), StrikeType::NegativeCG});
+        toldAtOnce = std::max(toldAtOnce, tracker.Snapshot(t).size());
+    }
+    const int64_t now = START + 100 * 60;
+    tracker.AdvanceTo(now);
+    ASSERT_EQ(toldAtOnce, 2u) << "cells told while apart";
+    std::vector<int> going;
+    for (const CellView& cell : tracker.Snapshot(now))
+        if (!cell.ended) going.push_back(cell.id);
+    EXPECT_EQ(going, std::vector<int>{1});
+    ASSERT_EQ(tracker.Finished().size(), 1u);
+    EXPECT_EQ(tracker.Finished()[0].id, 2);
 }
 
 TEST(Tracking, LoneStrikesMakeNoCell)
