@@ -164,6 +164,36 @@ TEST(Tracking, ACellSplitAndJoinedAgainGoesOnUnderItsNumber)
     EXPECT_EQ(tracker.Finished()[0].id, 2);
 }
 
+// The score's identity switches: a reported cell that follows one true cell
+// for two places on end, then another for two, has switched; one place nearer
+// the other on the way, or a place near both where they meet, is no switch.
+TEST(Tracking, AnIdentitySwitchIsAnotherCellFollowedForTwoPlaces)
+{
+    // Two cells passing 4 km apart at minute 30, 40 km out.
+    const StormCase storm = {"TwoPassing", 60, {{0, 60, {-30, 42}, {60, 0}, 4}, {0, 60, {30, 38}, {-60, 0}, 4}}};
+    SeededStorm seeded;
+    seeded.start = 1800000000;
+    seeded.strikesOfCell = {0, 0};
+    auto following = [&](const std::vector<int>& truths) {
+        CellView cell{};
+        int minute = 0;
+        for (int truth : truths) {
+            const int64_t at = seeded.start + minute * 60;
+            cell.trail.push_back({at, TruePlace(storm.cells[static_cast<size_t>(truth)], seeded.start, at), {}});
+            minute += 5;
+        }
+        return ScoreStorm(storm, seeded, {cell}).identitySwitches;
+    };
+    const std::vector<std::tuple<std::vector<int>, int, const char*>> cases = {
+        {{0, 0, 0, 0}, 0, "one cell throughout"},
+        {{0, 0, 1, 1}, 1, "the other cell for two places"},
+        {{0, 0, 0, 1, 0, 0}, 0, "one place nearer the other"},
+        {{0, 0, 0, 0, 0, 1, 1, 0, 0, 0}, 0, "on the other as they meet"},
+        {{0, 0, 0, 0, 0, 0, 0, 1, 1, 1}, 1, "on the other once they have parted"},
+    };
+    for (const auto& [truths, switches, what] : cases) EXPECT_EQ(following(truths), switches) << what;
+}
+
 TEST(Tracking, LoneStrikesMakeNoCell)
 {
     for (double range : {150.0, 250.0}) {
