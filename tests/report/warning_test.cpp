@@ -130,6 +130,8 @@ CellView Cell(int id, Vec2 position, Vec2 velocity, double sigmaKm = 2, double s
     CellView c{};
     c.id = id;
     c.strikes = 100;
+    c.last = T0;
+    c.ratePerMinute = 3;
     c.positionAt = T0;
     c.position = position;
     c.positionCov = {sigmaKm * sigmaKm, 0, sigmaKm * sigmaKm};
@@ -195,6 +197,29 @@ TEST(CellThreat, AnUncertainTrackWarnsEarlierAndAnEndedCellNotAtAll)
     // Of two, the sooner one is named.
     const Threat both = CellThreat({sure, Cell(3, {0, -25}, {0, 60})}, T0, settings);
     EXPECT_EQ(both.caution.cell, 3);
+}
+
+TEST(CellThreat, OnlyACellStrikingAsAThreatWarnsTheOthersCaution)
+{
+    const WarningSettings settings;
+    const CellView striking = Cell(1, {-CELL_REACH_KM - settings.warningKm - 5, 0}, {60, 0}, 1, 2);
+    ASSERT_EQ(CellThreat({striking}, T0, settings).warning.source, ThreatSource::Cell);
+    CellView weak = striking;
+    weak.ratePerMinute = CELL_WARNING_RATE_PER_MINUTE / 2;
+    CellView quiet = striking;
+    quiet.last = T0 - CELL_QUIET_SECONDS - 60;
+    for (const CellView& cell : {weak, quiet}) {
+        const Threat t = CellThreat({cell}, T0, settings);
+        EXPECT_EQ(t.warning.source, ThreatSource::None);
+        EXPECT_EQ(t.caution.source, ThreatSource::Cell);
+    }
+    // A weak cell sooner than a striking one: the caution names it, the warning the other.
+    CellView sooner = weak;
+    sooner.id = 2;
+    sooner.position = {-CELL_REACH_KM - settings.warningKm - 2, 0};
+    const Threat both = CellThreat({striking, sooner}, T0, settings);
+    EXPECT_EQ(both.caution.cell, 2);
+    EXPECT_EQ(both.warning.cell, 1);
 }
 
 TEST(CellThreat, FollowsTheWarningDistanceAndLeadTime)
