@@ -38,6 +38,7 @@ m = re.search(r'<p class="banner" id="warning" data-state="([a-z]+)" style="back
 assert m, "no banner"
 assert page.index(m.group(0)) < page.index("<h1>"), "the banner is not at the top"
 assert m.group(1) == w["state"], (m.group(1), w["state"])
+assert w["reason"]["text"] in w["text"], (w["reason"], w["text"])
 assert html.unescape(m.group(3)) == w["text"], (m.group(3), w["text"])
 assert w["text"] == "Warning: last strike 7 km SW at 12:10. All clear at 12:40, in 20 min, if nothing strikes within 10 km.", w["text"]
 PY

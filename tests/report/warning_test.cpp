@@ -91,6 +91,23 @@ TEST(WarningNext, CountsTheAllClearFromTheLastStrikeAndTheSettings)
     EXPECT_EQ(w.since, T0 + 15 * MIN);
 }
 
+TEST(WarningNext, KeepsTheLatestStrikeOfTheWarningInForce)
+{
+    const WarningSettings settings;
+    const ThreatReason cell{ThreatSource::Cell, T0 + 20 * MIN, 270, 20, 2};
+    Warning w = Next({}, Warns(cell), T0, settings);
+    EXPECT_EQ(w.lastStrike.source, ThreatSource::None) << "raised by a forecast";
+    w = Next(w, Warns(StrikeAt(T0 + 15 * MIN, 7)), T0 + 15 * MIN, settings);
+    w = Next(w, Warns(cell), T0 + 16 * MIN, settings);
+    EXPECT_EQ(w.reason.source, ThreatSource::Cell) << "the period's reason stays its start's";
+    EXPECT_EQ(w.latest.source, ThreatSource::Cell);
+    EXPECT_EQ(w.lastStrike.at, T0 + 15 * MIN) << "the strike is kept beside the later forecast";
+    w = Next(w, {}, T0 + 120 * MIN, settings);
+    ASSERT_FALSE(w.InForce());
+    w = Next(w, Warns(cell), T0 + 130 * MIN, settings);
+    EXPECT_EQ(w.lastStrike.source, ThreatSource::None) << "a new warning starts with none";
+}
+
 TEST(ChanceWithin, WeighsASingleStationsDistanceScatter)
 {
     EXPECT_NEAR(ChanceWithin(10, 10), 0.5, 1e-9);
@@ -255,6 +272,13 @@ TEST(WarningBanner, SaysTheStateItsReasonAndTimesInWords)
         f.threat = threat;
         return f;
     };
+    // Raised by a cell's forecast, then struck within: the strike, while it holds the warning.
+    WarningFigures raisedByCellStruckSince = figures(WarningState::Warning, strike, at1731 + MIN, Warns(cell));
+    raisedByCellStruckSince.state.reason = cell;
+    raisedByCellStruckSince.state.lastStrike = strike;
+    WarningFigures strikeNoLongerHolds = raisedByCellStruckSince;
+    strikeNoLongerHolds.now = at1731 + WARNING_HOLD_SECONDS + MIN;
+    strikeNoLongerHolds.state.latest = {ThreatSource::Cell, strikeNoLongerHolds.now, 270, 12, 2};
     WarningFigures cleared = figures(WarningState::Clear, {}, T0 + 70 * MIN);
     cleared.state.clearedAt = T0 + 65 * MIN;
     struct Case {
@@ -272,6 +296,11 @@ TEST(WarningBanner, SaysTheStateItsReasonAndTimesInWords)
                 "within 10 km."},
         {figures(WarningState::Countdown, {ThreatSource::Cell, T0 + 40 * MIN, 270, 24, 2}, T0 + 45 * MIN), false,
          "Warning: cell 2 last forecast within 10 km at 17:40. All clear at 18:10, in 25 min, if nothing strikes "
+         "within 10 km."},
+        {raisedByCellStruckSince, false,
+         "Warning: strike 7 km SW at 17:31. All clear at 18:01 if nothing strikes within 10 km."},
+        {strikeNoLongerHolds, false,
+         "Warning: cell 2 expected within 10 km at about 17:52, in 10 min. All clear at 18:12 if nothing strikes "
          "within 10 km."},
         {figures(WarningState::Caution, {}, T0 + 38 * MIN, Cautions(cell)), false,
          "Caution: cell 2 expected within 10 km at about 17:52, in 14 min."},
