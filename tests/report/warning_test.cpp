@@ -313,3 +313,42 @@ TEST(WarningBanner, SaysTheStateItsReasonAndTimesInWords)
 }
 
 } // namespace
+
+#include "report/launch.h"
+
+namespace {
+
+TEST(ConsoleWarning, TitlesEachReportAndSoundsOnceAWarningBegins)
+{
+    const ThreatReason strike{ThreatSource::Strike, T0 + 31 * MIN, 225, 7, 0};
+    auto figures = [&](WarningState state, int64_t now) {
+        WarningFigures f;
+        f.shown = true;
+        f.now = now;
+        f.state.state = state;
+        f.state.latest = f.state.lastStrike = strike;
+        return f;
+    };
+    struct Step {
+        WarningState state;
+        int64_t minute;
+        bool sound;
+    };
+    const Step steps[] = {
+        {WarningState::Clear, 20, false},     {WarningState::Warning, 31, true},  {WarningState::Warning, 35, false},
+        {WarningState::Countdown, 45, false}, {WarningState::Warning, 50, false}, {WarningState::Countdown, 60, false},
+        {WarningState::Caution, 95, false},   {WarningState::Warning, 100, true},
+    };
+    ConsoleWarning console(Units{});
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.minute);
+        const WarningFigures f = figures(step.state, T0 + step.minute * MIN);
+        const ConsoleShow show = console.Next(f);
+        EXPECT_EQ(show.sound, step.sound);
+        EXPECT_EQ(show.title, "Corvane: " + WarningBanner(f, Units{}));
+    }
+    EXPECT_EQ(console.Next(figures(WarningState::Warning, T0 + 101 * MIN)).title,
+              "Corvane: Warning: strike 7 km SW at 17:31. All clear at 18:01 if nothing strikes within 10 km.");
+}
+
+} // namespace
