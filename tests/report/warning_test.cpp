@@ -352,3 +352,27 @@ TEST(ConsoleWarning, TitlesEachReportAndSoundsOnceAWarningBegins)
 }
 
 } // namespace
+
+#ifdef _WIN32
+#include <windows.h>
+
+namespace {
+
+TEST(ConsoleWarning, TheTitleReachesTheConsole)
+{
+    // With its output piped (Wine's, at least) the test has no console to title:
+    // it takes one of its own, as Explorer gives the program.
+    char before[512] = {};
+    const bool ownConsole = ::GetConsoleTitleA(before, sizeof before) == 0 && ::FreeConsole() && ::AllocConsole();
+    ShowOnConsole({"Corvane: Warning: strike 7 km SW at 17:31.", false});
+    char title[512] = {};
+    ASSERT_GT(::GetConsoleTitleA(title, sizeof title), 0u) << "no console to title";
+    EXPECT_STREQ(title, "Corvane: Warning: strike 7 km SW at 17:31.");
+    if (ownConsole)
+        ::FreeConsole();
+    else
+        ::SetConsoleTitleA(before);
+}
+
+} // namespace
+#endif
