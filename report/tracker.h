@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "report/cell_view.h"
@@ -49,14 +50,18 @@ constexpr double ROBUST_SIGMAS = 2;
 constexpr int64_t QUIET_END_SECONDS = 25 * 60;
 constexpr double END_SIGMA_KM = 30;
 constexpr int64_t FORGET_SECONDS = 45 * 60;
-// Two cells whose places and velocities agree within this are one.
+// Two cells whose places agree within so many sigmas, and velocities within
+// so many, are one (a cell's velocity settles slowly after its strikes joined
+// another's: it is let differ more).
 constexpr double MERGE_SIGMAS = 2;
-// A cell's strikes of the last minutes that spread this much wider than
-// their scatter, in two groups this far apart, are two cells.
+constexpr double MERGE_VELOCITY_SIGMAS = 3;
+// A cell's strikes of the last minutes that fall in two groups this far
+// apart (in their scatter), drifting apart by so many sigmas from the older
+// half of the while to the newer, are two cells.
 constexpr int64_t SPLIT_SECONDS = 20 * 60;
 constexpr int64_t SPLIT_EVERY_SECONDS = 5 * 60;
-constexpr double SPLIT_SPREAD = 3;
-constexpr double SPLIT_SEPARATION = 2.5;
+constexpr double SPLIT_SEPARATION = 1.8;
+constexpr double SPLIT_DRIFT_SIGMAS = 1.75;
 constexpr int MIN_SPLIT_STRIKES = 6;
 // A cell's trail: its place this often, this many back.
 constexpr int64_t TRAIL_SECONDS = 5 * 60;
@@ -87,6 +92,7 @@ private:
         int recentCounted = 0;                   // of them, the cell's own
         double recentShares = 0;                 // their shares summed: the cell's recent strikes
         int64_t nextTrailAt = 0;
+        bool twoGroupsSeen = false;              // at the last split check
         // Over the open frame no strike farther than this from here falls in its gate.
         Vec2 reachCentre;
         double reachKm = 1e9;
@@ -95,6 +101,10 @@ private:
     void CloseFrame(int64_t end);
     void Claim(const Observed& strike);
     void Settle(Track& track, int64_t end);
+    struct Groups {
+        std::vector<Observed> one, other;
+    };
+    static std::optional<Groups> TwoGroups(const Track& track);
     void Split();
     void Merge(int64_t end);
     void StartCells(int64_t end);
