@@ -26,7 +26,7 @@ struct StandingEstimate {
 
 // How far a cell's motion wanders from a straight line, as white noise of
 // acceleration ((km/h)^2 an hour), and how a standing cell drifts (km^2 an hour).
-constexpr double ACCELERATION_NOISE = 30;
+constexpr double ACCELERATION_NOISE = 8;
 constexpr double STANDING_DRIFT = 4;
 // A new cell's speed, before its strikes tell: one sigma, km/h.
 constexpr double PRIOR_SPEED_SIGMA = 50;

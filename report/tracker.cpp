@@ -148,6 +148,19 @@ Mat2 Tracker::RobustScatter(double sigmas2, Mat2 scatter)
     return std::max(1.0, sigmas2 / (ROBUST_SIGMAS * ROBUST_SIGMAS)) * scatter;
 }
 
+// The strike's log odds of the track against the standing place, by their
+// forecasts' densities there, added to the cell's fading sum.
+void Tracker::WeighMotion(Track& track, int64_t at, double share, double moving2, Mat2 movingCov, double standing2,
+                          Mat2 standingCov)
+{
+    constexpr double FARTHEST2 = GATE_SIGMAS * GATE_SIGMAS;
+    const double odds = (std::min(standing2, FARTHEST2) - std::min(moving2, FARTHEST2)) / 2 +
+                        std::log(Determinant(standingCov) / Determinant(movingCov)) / 4;
+    const double fade = std::exp(-static_cast<double>(at - track.oddsAt) / MOTION_MEMORY_SECONDS);
+    track.history.movingLogOdds = fade * track.history.movingLogOdds + share * odds;
+    track.oddsAt = at;
+}
+
 Tracker::Offset Tracker::OffsetOf(const Track& track, const Observed& strike)
 {
     const Place place = ForecastPlace(track.moving, strike.time);
@@ -163,7 +176,10 @@ void Tracker::Observe(Track& track, const Observed& strike, double share, bool c
     track.moving = Correct(forecast, strike.position, (1 / share) * scatter);
     const StandingEstimate standing = Forecast(track.standing, strike.time);
     const Mat2 around = StrikeScatter(standing.position);
-    const Mat2 standingScatter = RobustScatter(Sigmas2(strike.position - standing.position, standing.cov + around), around);
+    const double standing2 = Sigmas2(strike.position - standing.position, standing.cov + around);
+    WeighMotion(track, strike.time, share, offset.sigmas2, forecast.PositionCov() + offset.scatter, standing2,
+                standing.cov + around);
+    const Mat2 standingScatter = RobustScatter(standing2, around);
     track.standing = Correct(standing, strike.position, (1 / share) * standingScatter);
     track.recent.push_back({strike.time, strike.position, (1 / share) * scatter, counted, share});
     track.recentShares += share;
@@ -194,6 +210,7 @@ Tracker::Track Tracker::NewTrack(const std::vector<Observed>& strikes) const
     track.moving = track.settledMoving;
     track.standing = track.settledStanding;
     track.history.first = first.time;
+    track.oddsAt = first.time;
     for (const Observed& o : strikes) Observe(track, o, 1, true, OffsetOf(track, o));
     track.nextTrailAt = first.time;
     return track;

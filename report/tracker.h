@@ -44,6 +44,10 @@ constexpr double MIN_SHARE = 0.05;
 // A strike farther than this many sigmas off its cell's forecast corrects it as if
 // scattered by as much more: a stray one pulls less (a Huber weight).
 constexpr double ROBUST_SIGMAS = 2;
+// Whether a cell moves is told by how well its track and its standing place
+// foretold its strikes of about this long back, each strike's odds taken
+// no farther than the gate.
+constexpr int64_t MOTION_MEMORY_SECONDS = 30 * 60;
 // A cell without a strike for this long, or placed more loosely than this, has ended; after
 // the longer while it is forgotten (a strike on its track before that revives it).
 constexpr int64_t QUIET_END_SECONDS = 25 * 60;
@@ -86,6 +90,7 @@ private:
         std::deque<Observed> recent;             // the last SPLIT_SECONDS' strikes
         int recentCounted = 0;                   // of them, the cell's own
         double recentShares = 0;                 // their shares summed: the cell's recent strikes
+        int64_t oddsAt = 0;                      // the time of the odds' last strike
         int64_t nextTrailAt = 0;
         // Over the open frame no strike farther than this from here falls in its gate.
         Vec2 reachCentre;
@@ -109,6 +114,8 @@ private:
     static Offset OffsetOf(const Track& track, const Observed& strike);
     void Observe(Track& track, const Observed& strike, double share, bool counted, Offset offset) const;
     static Mat2 RobustScatter(double sigmas2, Mat2 scatter);
+    static void WeighMotion(Track& track, int64_t at, double share, double moving2, Mat2 movingCov, double standing2,
+                            Mat2 standingCov);
     void Confirm(Track& track);
     bool Ended(const Track& track, int64_t now) const;
     double Rate(const Track& track, int64_t now) const;
