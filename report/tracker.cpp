@@ -173,7 +173,7 @@ void Tracker::Observe(Track& track, const Observed& strike, double share, bool c
     const TrackEstimate forecast = Forecast(track.moving, strike.time);
     // The scatter is that of where the cell is, not of where the strike was put.
     const Mat2 scatter = RobustScatter(offset.sigmas2, offset.scatter);
-    track.moving = Correct(forecast, strike.position, (1 / share) * scatter);
+    track.moving = CorrectShared(forecast, strike.position, scatter, share);
     const StandingEstimate standing = Forecast(track.standing, strike.time);
     const Mat2 around = StrikeScatter(standing.position);
     const double standing2 = Sigmas2(strike.position - standing.position, standing.cov + around);
