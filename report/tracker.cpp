@@ -26,6 +26,12 @@ Vec2 Whitened(Vec2 offset, Mat2 scatter)
     return {w1, (offset.north - l21 * w1) / l22};
 }
 
+// The density at a place so many sigmas squared off a normal of that covariance.
+double NormalDensity(double sigmas2, Mat2 cov)
+{
+    return std::exp(-sigmas2 / 2) / (2 * PI * std::sqrt(Determinant(cov)));
+}
+
 int RingOf(Vec2 at)
 {
     return std::min(CLUTTER_RINGS - 1, static_cast<int>(Length(at) / CLUTTER_RING_KM));
@@ -77,6 +83,18 @@ double Tracker::ClutterDensity(Vec2 at) const
     return clutterDensity_[RingOf(at)];
 }
 
+double Tracker::CellsDensity(Vec2 at, int64_t t) const
+{
+    double density = 0;
+    for (const Track& track : tracks_) {
+        const Place place = ForecastPlace(track.moving, t);
+        const Mat2 s = place.cov + StrikeScatter(place.position);
+        const double rate = std::max(MIN_RATE_PER_MINUTE, Rate(track, t));
+        density += rate * NormalDensity(Sigmas2(at - place.position, s), s);
+    }
+    return density;
+}
+
 void Tracker::CountClutter(int64_t end)
 {
     while (!clutter_.empty() && clutter_.front().time <= end - CLUTTER_SECONDS) {
@@ -114,7 +132,7 @@ void Tracker::Claim(const Observed& strike)
         if (d2 > GATE_SIGMAS * GATE_SIGMAS) continue;
         sigmas2[k] = d2;
         const double rate = std::max(MIN_RATE_PER_MINUTE, Rate(track, strike.time));
-        density[k] = rate * std::exp(-d2 / 2) / (2 * PI * std::sqrt(Determinant(s)));
+        density[k] = rate * NormalDensity(d2, s);
         total += density[k];
         if (density[k] > best) best = density[k], bestTrack = k;
     }
@@ -359,11 +377,16 @@ void Tracker::StartCells(int64_t end)
                 neighbours.push_back(k);
         }
         if (neighbours.size() < static_cast<size_t>(MIN_NEIGHBOURS)) continue;
-        const Mat2 around = 2 * core.scatter;
-        const double lone = ClutterDensity(core.position) * PI * NEIGHBOUR_SIGMAS * NEIGHBOUR_SIGMAS *
-                            std::sqrt(Determinant(around)) * (static_cast<double>(BIRTH_SECONDS) / 60);
-        if (static_cast<double>(neighbours.size()) < BIRTH_ODDS * lone) continue;
         neighbours.push_back(c);
+        // As many as lone strikes and the tails of the cells around would give where the group
+        // lies are no new cell (a far-flung core gathers a cell's far tail).
+        Vec2 centre;
+        for (size_t k : neighbours) centre = centre + (1.0 / static_cast<double>(neighbours.size())) * unclaimed_[k].position;
+        const Mat2 around = 2 * core.scatter;
+        const double expected = (ClutterDensity(centre) + CellsDensity(centre, core.time)) * PI * NEIGHBOUR_SIGMAS *
+                                NEIGHBOUR_SIGMAS * std::sqrt(Determinant(around)) *
+                                (static_cast<double>(BIRTH_SECONDS) / 60);
+        if (static_cast<double>(neighbours.size() - 1) < BIRTH_ODDS * expected) continue;
         std::sort(neighbours.begin(), neighbours.end());
         std::vector<Observed> group;
         for (size_t k : neighbours) group.push_back(unclaimed_[k]), used[k] = true;

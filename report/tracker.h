@@ -17,10 +17,12 @@
 constexpr int64_t FRAME_SECONDS = 60;
 // A strike is a cell's when within this many sigmas of its forecast, and
 // likelier the cell's than one of the lone strikes around at that distance.
-constexpr double GATE_SIGMAS = 3;
+// Not wider: a cell beside it, not yet told, lies not much farther off, and
+// its strikes, left unclaimed, start it.
+constexpr double GATE_SIGMAS = 2;
 // Unclaimed strikes within so many sigmas of each other and so many
 // minutes are neighbours; a strike with enough of them, well above what
-// lone strikes there would give, starts a cell.
+// lone strikes and the tails of the cells there would give, starts a cell.
 constexpr double NEIGHBOUR_SIGMAS = 2;
 constexpr int64_t BIRTH_SECONDS = 15 * 60;
 constexpr int MIN_NEIGHBOURS = 4;
@@ -120,6 +122,7 @@ private:
     bool Ended(const Track& track, int64_t now) const;
     double Rate(const Track& track, int64_t now) const;
     double ClutterDensity(Vec2 at) const; // lone strikes a km^2 a minute
+    double CellsDensity(Vec2 at, int64_t t) const; // the cells' strikes there, the same way
     void CountClutter(int64_t end);
     void Unclaimed(const Observed& strike);
 
