@@ -83,10 +83,11 @@ double Tracker::ClutterDensity(Vec2 at) const
     return clutterDensity_[RingOf(at)];
 }
 
-double Tracker::CellsDensity(Vec2 at, int64_t t) const
+double Tracker::CellsDensity(Vec2 at, int64_t t, const Track* apart) const
 {
     double density = 0;
     for (const Track& track : tracks_) {
+        if (&track == apart) continue;
         const Place place = ForecastPlace(track.moving, t);
         const Mat2 s = place.cov + StrikeScatter(place.position);
         const double rate = std::max(MIN_RATE_PER_MINUTE, Rate(track, t));
@@ -215,7 +216,8 @@ void Tracker::Confirm(Track& track)
     const Place place = ForecastPlace(track.moving, track.history.last);
     const Mat2 spread = place.cov + StrikeScatter(place.position);
     const double density = Rate(track, track.history.last) / (2 * PI * std::sqrt(Determinant(spread)));
-    if (density >= CONFIRM_ODDS * ClutterDensity(place.position)) track.history.id = nextId_++;
+    const double around = ClutterDensity(place.position) + CellsDensity(place.position, track.history.last, &track);
+    if (density >= CONFIRM_ODDS * around) track.history.id = nextId_++;
 }
 
 Tracker::Track Tracker::NewTrack(const std::vector<Observed>& strikes) const

@@ -28,7 +28,7 @@ constexpr int64_t BIRTH_SECONDS = 15 * 60;
 constexpr int MIN_NEIGHBOURS = 4;
 constexpr double BIRTH_ODDS = 3;
 // A cell is told (and numbered) from this many strikes on, once its strikes fall
-// this many times thicker than the lone strikes around it.
+// this many times thicker than the lone strikes and the other cells' tails around it.
 constexpr int MIN_CELL_STRIKES = 15;
 constexpr double CONFIRM_ODDS = 10;
 // The recent rate is over the split's while; a quiet cell's rate is not taken below the floor.
@@ -122,7 +122,8 @@ private:
     bool Ended(const Track& track, int64_t now) const;
     double Rate(const Track& track, int64_t now) const;
     double ClutterDensity(Vec2 at) const; // lone strikes a km^2 a minute
-    double CellsDensity(Vec2 at, int64_t t) const; // the cells' strikes there, the same way
+    // The cells' strikes there (but those of one apart), the same way.
+    double CellsDensity(Vec2 at, int64_t t, const Track* apart = nullptr) const;
     void CountClutter(int64_t end);
     void Unclaimed(const Observed& strike);
 
