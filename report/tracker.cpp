@@ -389,6 +389,7 @@ void Tracker::StartCells(int64_t end)
                                 NEIGHBOUR_SIGMAS * std::sqrt(Determinant(around)) *
                                 (static_cast<double>(BIRTH_SECONDS) / 60);
         if (static_cast<double>(neighbours.size() - 1) < BIRTH_ODDS * expected) continue;
+        neighbours = Nearest(neighbours, centre);
         std::sort(neighbours.begin(), neighbours.end());
         std::vector<Observed> group;
         for (size_t k : neighbours) group.push_back(unclaimed_[k]), used[k] = true;
@@ -402,6 +403,24 @@ void Tracker::StartCells(int64_t end)
     for (size_t k = 0; k < n; ++k)
         if (!used[k]) left.push_back(unclaimed_[k]);
     unclaimed_ = std::move(left);
+}
+
+// Of a group, those about the place where most of them gather, the place moved to
+// their mean pass by pass: a group between two cells holds some of each, and a
+// cell started from it would sit between them.
+std::vector<size_t> Tracker::Nearest(std::vector<size_t> group, Vec2 centre) const
+{
+    for (int pass = 0; pass < CORE_PASSES; ++pass) {
+        std::vector<size_t> near;
+        Vec2 sum;
+        for (size_t k : group)
+            if (Sigmas2(unclaimed_[k].position - centre, unclaimed_[k].scatter) <= CORE_SIGMAS * CORE_SIGMAS)
+                near.push_back(k), sum = sum + unclaimed_[k].position;
+        if (near.size() < 2) break;
+        group = std::move(near);
+        centre = (1.0 / static_cast<double>(group.size())) * sum;
+    }
+    return group;
 }
 
 void Tracker::Reach(int64_t end)

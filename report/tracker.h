@@ -27,6 +27,9 @@ constexpr double NEIGHBOUR_SIGMAS = 2;
 constexpr int64_t BIRTH_SECONDS = 15 * 60;
 constexpr int MIN_NEIGHBOURS = 4;
 constexpr double BIRTH_ODDS = 3;
+// A new cell takes of them those within this many sigmas of where they gather, found in so many passes.
+constexpr double CORE_SIGMAS = 1.5;
+constexpr int CORE_PASSES = 3;
 // A cell is told (and numbered) from this many strikes on, once its strikes fall
 // this many times thicker than the lone strikes and the other cells' tails around it.
 constexpr int MIN_CELL_STRIKES = 15;
@@ -108,6 +111,7 @@ private:
     void EndCells(int64_t end);
     void Reach(int64_t end);
     Track NewTrack(const std::vector<Observed>& strikes) const;
+    std::vector<size_t> Nearest(std::vector<size_t> group, Vec2 centre) const;
     // How far a strike lies off a cell's forecast, in sigmas squared, and the scatter there.
     struct Offset {
         double sigmas2;
