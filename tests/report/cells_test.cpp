@@ -29,15 +29,14 @@ std::vector<CellView> TrackAll(const std::vector<Strike>& strikes, int64_t now)
 // Of six runs (seeds 1 to 6), how many meet every bound at least: a floor
 // under what the tracker does today (docs/BENCHMARKS.md has it on 100 other
 // seeds). Where one cell runs into another or splits off it, the tracker
-// finds each cell but does not yet keep their tracks apart; of two whose
-// paths cross, one is often pulled a little toward the other; a weak cell's
-// speed scatters by a sixth.
+// finds each cell but does not yet keep their tracks apart; a weak cell's
+// speed, told from a strike every two minutes, scatters by a sixth, so its
+// closest approach an hour ahead is now and then more than ten minutes off.
 int RunsHoldingEveryBound(const std::string& name)
 {
     if (name == "Merging" || name == "Splitting") return 0;
-    if (name == "CrossingPaths") return 1;
-    if (name == "WeakCellFromFar" || name == "WeakCellAmongFarStrays") return 3;
-    return 5;
+    if (name == "WeakCellFromFar") return 5;
+    return 6;
 }
 
 bool KnownMiss(const std::string& name)
