@@ -172,7 +172,7 @@ Mat2 Tracker::RobustScatter(double sigmas2, Mat2 scatter)
 void Tracker::WeighMotion(Track& track, int64_t at, double share, double moving2, Mat2 movingCov, double standing2,
                           Mat2 standingCov)
 {
-    constexpr double FARTHEST2 = GATE_SIGMAS * GATE_SIGMAS;
+    constexpr double FARTHEST2 = MOTION_SIGMAS * MOTION_SIGMAS;
     const double odds = (std::min(standing2, FARTHEST2) - std::min(moving2, FARTHEST2)) / 2 +
                         std::log(Determinant(standingCov) / Determinant(movingCov)) / 4;
     const double fade = std::exp(-static_cast<double>(at - track.oddsAt) / MOTION_MEMORY_SECONDS);

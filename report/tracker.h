@@ -50,9 +50,10 @@ constexpr double MIN_SHARE = 0.05;
 // scattered by as much more: a stray one pulls less (a Huber weight).
 constexpr double ROBUST_SIGMAS = 2;
 // Whether a cell moves is told by how well its track and its standing place
-// foretold its strikes of about this long back, each strike's odds taken
-// no farther than the gate.
+// foretold its strikes of about this long back, each strike taken no farther
+// off either than so many sigmas (a stray tells nothing).
 constexpr int64_t MOTION_MEMORY_SECONDS = 30 * 60;
+constexpr double MOTION_SIGMAS = 3;
 // A cell without a strike for this long, or placed more loosely than this, has ended; after
 // the longer while it is forgotten (a strike on its track before that revives it).
 constexpr int64_t QUIET_END_SECONDS = 25 * 60;
@@ -79,6 +80,8 @@ public:
     std::vector<CellView> Snapshot(int64_t now) const;
     // Cells forgotten by now, each as it was at its end, in the order they ended.
     const std::vector<CellView>& Finished() const { return finished_; }
+    // The cells followed now, told or not yet.
+    size_t Followed() const { return tracks_.size(); }
 
 private:
     struct Observed {
