@@ -47,8 +47,9 @@ constexpr int CLUTTER_SECTORS = 8;
 // likelihood, from this share up; it is counted to the likeliest.
 constexpr double MIN_SHARE = 0.05;
 // A strike farther than this many sigmas off its cell's forecast corrects it as if
-// scattered by as much more: a stray one pulls less (a Huber weight).
-constexpr double ROBUST_SIGMAS = 2;
+// scattered by as much more: a stray one, or one of a cell beside it at the
+// gate's edge, pulls less (a Huber weight).
+constexpr double ROBUST_SIGMAS = 1.5;
 // Whether a cell moves is told by how well its track and its standing place
 // foretold its strikes of about this long back, each strike taken no farther
 // off either than so many sigmas (a stray tells nothing).
