@@ -4,6 +4,7 @@
 // true ones one to one.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -132,6 +133,84 @@ TEST(Tracking, TrueValuesLieWithinTwoReportedSigmas)
     EXPECT_GE(distance, 0.9 * cells) << distance << " of " << cells;
     EXPECT_GE(speed, 0.9 * cells) << speed << " of " << cells;
     EXPECT_GE(closest, 0.9 * cells) << closest << " of " << cells;
+}
+
+// Through a storm, not at its end only: at every quarter hour the place now
+// and the speed hold the truth within two sigmas for most cells, young and
+// quiet ones among them. (The closest approach is left to the end: a young
+// cell not yet told moving gives its distance now.)
+TEST(Tracking, TrueValuesLieWithinTwoReportedSigmasThroughTheStorm)
+{
+    int cells = 0, distance = 0, speed = 0;
+    for (const StormCase& storm : StormTable())
+        if (!KnownMiss(storm.name))
+            for (uint32_t seed = 1; seed <= 3; ++seed) {
+                const SeededStorm seeded = GenerateStorm(storm, seed);
+                Tracker stream;
+                size_t next = 0;
+                for (int64_t now = seeded.start + 30 * 60; now <= seeded.strikes.back().time; now += 15 * 60) {
+                    while (next < seeded.strikes.size() && seeded.strikes[next].time <= now) stream.Add(seeded.strikes[next++]);
+                    stream.AdvanceTo(now);
+                    const std::vector<CellView> tracked = CellsUpTo(stream, now);
+                    for (const CellScore& c : ScoreStorm(storm, seeded, tracked).cells) {
+                        if (c.cell == nullptr) continue;
+                        ++cells;
+                        distance += c.distanceIn2Sigma;
+                        speed += c.speedIn2Sigma;
+                    }
+                }
+            }
+    ASSERT_GT(cells, 200);
+    EXPECT_GE(distance, 0.9 * cells) << distance << " of " << cells;
+    EXPECT_GE(speed, 0.9 * cells) << speed << " of " << cells;
+}
+
+// A quiet cell is carried on along its track (a standing one stays), and its
+// place is the less sure the longer it has been quiet.
+TEST(Tracking, AQuietCellMovesOnLessSure)
+{
+    const StormCase& moving = StormTable()[9];
+    ASSERT_EQ(std::string(moving.name), "PausingTenMinutes"); // 30 km/h, no lightning from minute 40 to 50
+    const StormCase standing = {"StandingAndPausing", 60, {{0, 60, {20, -30}, {0, 0}, 3, 40, 50}}};
+    const struct {
+        const StormCase& storm;
+        double kmh;
+    } cases[] = {{moving, 30}, {standing, 0}};
+    for (const auto& c : cases)
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(std::string(c.storm.name) + " seed " + std::to_string(seed));
+            const SeededStorm seeded = GenerateStorm(c.storm, seed);
+            double sigmaBefore = 0;
+            Vec2 placeBefore;
+            for (int minute : {41, 45, 49}) {
+                const std::vector<CellView> cells = TrackAll(seeded.strikes, seeded.start + minute * 60);
+                ASSERT_EQ(cells.size(), 1u) << "at minute " << minute;
+                const CellView& cell = cells[0];
+                const double sigma = std::sqrt(cell.positionCov.ee + cell.positionCov.nn);
+                if (minute > 41) {
+                    EXPECT_GT(sigma, sigmaBefore) << "at minute " << minute;
+                    EXPECT_NEAR(Length(cell.position - placeBefore), c.kmh * 4 / 60, 1) << "at minute " << minute;
+                }
+                sigmaBefore = sigma, placeBefore = cell.position;
+            }
+        }
+}
+
+// A cell starts from a handful of strikes together: two or three in an empty
+// sky are none to follow (else every pair of lone strikes would be chased).
+TEST(Tracking, AFewStrikesTogetherStartNothing)
+{
+    const struct {
+        int strikes;
+        size_t followed;
+    } cases[] = {{2, 0}, {4, 0}, {8, 1}};
+    for (const auto& c : cases) {
+        Tracker tracker;
+        const int64_t start = 1000000 * FRAME_SECONDS;
+        for (int i = 0; i < c.strikes; ++i) tracker.Add({start + i * 5, 45, 30, StrikeType::NegativeCG});
+        tracker.AdvanceTo(start + 2 * FRAME_SECONDS);
+        EXPECT_EQ(tracker.Followed(), c.followed) << c.strikes << " strikes";
+    }
 }
 
 TEST(Tracking, LoneStrikesMakeNoCell)
