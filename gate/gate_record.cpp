@@ -22,6 +22,11 @@ const char* StrikeLabel(StrikeKind kind, int32_t polarity)
     }
 }
 
+int32_t PolarityOfLabel(const char* label)
+{
+    return label[1] == '-' ? 1 : 0;
+}
+
 void ParseGateText(const char* text, GateRecord& r)
 {
     std::sscanf(text, GATE_FORMAT, &r.sequence, &r.year, &r.month, &r.day, &r.timeOfDay,

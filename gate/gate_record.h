@@ -56,6 +56,8 @@ void FormatGateText(const GateRecord& record, char (&text)[GATE_TEXT_SIZE]);
 StrikeKind ClassifyKind(int32_t kind);
 // " +CG", " -CG", " +IC", " -IC" or "noise".
 const char* StrikeLabel(StrikeKind kind, int32_t polarity);
+// The polarity a label was made from, as a record holds it: 0 positive, 1 negative.
+int32_t PolarityOfLabel(const char* label);
 StrikeEvent DecodeRecord(const GateRecord& record, int useMiles);
 
 // The one record of the process, all zero at start and written only by scans.

@@ -24,7 +24,7 @@ bool IsLogName(const std::string& name)
 
 Strike StrikeFromEvent(const StrikeEvent& e, bool miles)
 {
-    const bool positive = e.label[1] == '+';
+    const bool positive = PolarityOfLabel(e.label) == 0;
     StrikeType type = StrikeType::Noise;
     if (e.kind == StrikeKind::CloudToGround) type = positive ? StrikeType::PositiveCG : StrikeType::NegativeCG;
     if (e.kind == StrikeKind::IntraCloud) type = positive ? StrikeType::PositiveIC : StrikeType::NegativeIC;

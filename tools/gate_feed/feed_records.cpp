@@ -13,15 +13,6 @@ std::string GateText(const GateRecord& r)
     return text;
 }
 
-namespace {
-
-int32_t PolarityOf(const char* label)
-{
-    return label[1] == '-' ? 1 : 0;
-}
-
-} // namespace
-
 LoggedEvent ReplayRecord(const StrikeEvent& event, bool miles)
 {
     GateRecord r{};
@@ -35,7 +26,7 @@ LoggedEvent ReplayRecord(const StrikeEvent& event, bool miles)
     default: r.kind = KIND_NOISE; break;
     }
     if (r.kind != KIND_NOISE) {
-        r.polarity = PolarityOf(event.label);
+        r.polarity = PolarityOfLabel(event.label);
         r.direction10 = static_cast<int32_t>(std::lround(static_cast<double>(event.direction) * 10));
         const double distance = event.distance;
         r.distanceKm = static_cast<int32_t>(std::lround(miles ? distance / MILE_FACTOR : distance));
