@@ -125,7 +125,7 @@ void Tracker::Claim(const Observed& strike)
     for (size_t k = 0; k < tracks_.size(); ++k) {
         const Track& track = tracks_[k];
         const Vec2 off = strike.position - track.reachCentre;
-        if (Dot(off, off) > track.reachKm * track.reachKm) continue;
+        if (track.reachKm < 0 || Dot(off, off) > track.reachKm * track.reachKm) continue;
         const Place place = ForecastPlace(track.moving, strike.time);
         scatters[k] = StrikeScatter(place.position);
         const Mat2 s = place.cov + scatters[k];
@@ -429,6 +429,11 @@ void Tracker::Reach(int64_t end)
     // corrected by a cell's spread or so meanwhile.
     const int64_t next = end + FRAME_SECONDS;
     for (Track& track : tracks_) {
+        // An ended cell claims no more: a lone strike on its track is no sign it lives on.
+        if (Ended(track, next)) {
+            track.reachKm = -1;
+            continue;
+        }
         const Place place = ForecastPlace(track.moving, next);
         const Mat2 s = place.cov + StrikeScatter(place.position);
         const double moved = Length(track.moving.Velocity()) * FRAME_SECONDS / 3600;

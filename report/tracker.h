@@ -55,8 +55,9 @@ constexpr double ROBUST_SIGMAS = 1.5;
 // off either than so many sigmas (a stray tells nothing).
 constexpr int64_t MOTION_MEMORY_SECONDS = 30 * 60;
 constexpr double MOTION_SIGMAS = 3;
-// A cell without a strike for this long, or placed more loosely than this, has ended; after
-// the longer while it is forgotten (a strike on its track before that revives it).
+// A cell without a strike for this long, or placed more loosely than this, has ended and
+// claims no strike more (a lone one on its track is no sign it lives on); after the longer
+// while it is forgotten, till then told as ended.
 constexpr int64_t QUIET_END_SECONDS = 25 * 60;
 constexpr double END_SIGMA_KM = 30;
 constexpr int64_t FORGET_SECONDS = 45 * 60;
