@@ -265,6 +265,8 @@ const std::vector<StormCase>& StormTable()
         {"SlowCell", 120, {{0, 120, {-20, 15}, {8, -6}, 3}}},
         // Opposite ways, 10 km apart, level with each other at minute 45.
         {"PassingEachOther", 90, {{0, 90, {-5, 0}, {0, 40}, 4}, {0, 90, {5, 60}, {0, -40}, 4}}},
+        // The first dies 7 km short of the station, an hour before the storm ends.
+        {"EndingShortOfTheStation", 110, {{0, 50, {-30, -30}, {30, 30}, 4}, {0, 110, {40, -40}, {0, 0}, 3}}},
     };
     return storms;
 }
