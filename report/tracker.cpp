@@ -206,6 +206,7 @@ void Tracker::Observe(Track& track, const Observed& strike, double share, bool c
     ++track.recentCounted;
     ++track.history.strikes;
     track.history.last = strike.time;
+    track.rateAtLast = Rate(track, strike.time);
 }
 
 void Tracker::Confirm(Track& track)
@@ -444,7 +445,9 @@ void Tracker::Reach(int64_t end)
 
 bool Tracker::Ended(const Track& track, int64_t now) const
 {
-    if (now - track.history.last > QUIET_END_SECONDS) return true;
+    const double quietFor = QUIET_STRIKES / std::max(MIN_RATE_PER_MINUTE, track.rateAtLast) * 60;
+    const double longest = std::clamp(quietFor, static_cast<double>(PAUSE_SECONDS), static_cast<double>(QUIET_END_SECONDS));
+    if (static_cast<double>(now - track.history.last) > longest) return true;
     return LargestSigma(ForecastPlace(track.moving, now).cov) > END_SIGMA_KM;
 }
 

@@ -55,9 +55,12 @@ constexpr double ROBUST_SIGMAS = 1.5;
 // off either than so many sigmas (a stray tells nothing).
 constexpr int64_t MOTION_MEMORY_SECONDS = 30 * 60;
 constexpr double MOTION_SIGMAS = 3;
-// A cell without a strike for this long, or placed more loosely than this, has ended and
-// claims no strike more (a lone one on its track is no sign it lives on); after the longer
-// while it is forgotten, till then told as ended.
+// A cell quiet for as long as it took to give this many strikes, but not before storms
+// pause or after the longest quiet, or placed more loosely than this, has ended and
+// claims no strike more (a lone one on its track is no sign it lives on); after the
+// longer while it is forgotten, till then told as ended.
+constexpr double QUIET_STRIKES = 8;
+constexpr int64_t PAUSE_SECONDS = 15 * 60;
 constexpr int64_t QUIET_END_SECONDS = 25 * 60;
 constexpr double END_SIGMA_KM = 30;
 constexpr int64_t FORGET_SECONDS = 45 * 60;
@@ -100,6 +103,7 @@ private:
         std::deque<Observed> recent;             // the last SPLIT_SECONDS' strikes
         int recentCounted = 0;                   // of them, the cell's own
         double recentShares = 0;                 // their shares summed: the cell's recent strikes
+        double rateAtLast = 0;                   // the rate as of its last strike
         int64_t oddsAt = 0;                      // the time of the odds' last strike
         int64_t nextTrailAt = 0;
         // Over the open frame no strike farther than this from here falls in its gate.
