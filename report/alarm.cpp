@@ -138,12 +138,6 @@ void Alarm::Reap()
     }
 }
 
-void ShowOnConsole(const WarningFigures& now, bool warningBegins, const Units& units)
-{
-    ::SetConsoleTitleA(("Corvane: " + WarningBanner(now, units)).c_str());
-    if (warningBegins) ::MessageBeep(MB_ICONWARNING);
-}
-
 #else
 
 void Alarm::Start(const WarningFigures& now, WarningState previous)
@@ -186,7 +180,5 @@ void Alarm::Reap()
         running_.erase(running_.begin() + static_cast<long>(i));
     }
 }
-
-void ShowOnConsole(const WarningFigures&, bool, const Units&) {}
 
 #endif

@@ -47,7 +47,3 @@ private:
     WarningState last_ = WarningState::Clear;
     std::vector<Running> running_;
 };
-
-// Windows' double-click mode: the state in the console's title, and the
-// system's warning sound when a warning begins. Nothing elsewhere.
-void ShowOnConsole(const WarningFigures& now, bool warningBegins, const Units& units);

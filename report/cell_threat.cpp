@@ -1,5 +1,6 @@
 #include "report/cell_threat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -42,22 +43,49 @@ double CellChanceWithin(const CellView& cell, int64_t t, double warningKm)
     return NormalBelow((warningKm + CELL_REACH_KM - distance) / sigma);
 }
 
+namespace {
+
+// The first whole step of the forecast at which the cell is likely within
+// reach of the warning distance, before `before`; `before` when none is.
+int64_t ExpectedWithin(const CellView& cell, int64_t now, int64_t before, const WarningSettings& settings)
+{
+    for (int64_t t = now; t < before; t += CELL_FORECAST_STEP_SECONDS)
+        if (CellChanceWithin(cell, t, settings.warningKm) >= CELL_CHANCE) return t;
+    return before;
+}
+
+bool StrikesAsAThreat(const CellView& cell, int64_t now)
+{
+    return cell.ratePerMinute >= CELL_WARNING_RATE_PER_MINUTE && now - cell.last <= CELL_QUIET_SECONDS;
+}
+
+ThreatReason CellReason(const CellView& cell, int64_t at, int64_t now)
+{
+    const double hours = static_cast<double>(now - cell.positionAt) / 3600;
+    const Vec2 nowAt = cell.moving ? cell.position + hours * cell.velocity : cell.position;
+    return {ThreatSource::Cell, at, BearingOf(nowAt), DistanceOf(nowAt), cell.id};
+}
+
+} // namespace
+
 Threat CellThreat(const std::vector<CellView>& cells, int64_t now, const WarningSettings& settings)
 {
     Threat threat;
+    // Past the lead time (the warning's time) nothing is expected.
     int64_t soonest = now + settings.leadSeconds + 1;
+    int64_t soonestWarning = now + std::min(CELL_WARNING_SECONDS, settings.leadSeconds) + 1;
     for (const CellView& cell : cells) {
         if (cell.ended || FarBeyondReach(cell, now, settings)) continue;
-        for (int64_t t = now; t < soonest && t <= now + settings.leadSeconds; t += CELL_FORECAST_STEP_SECONDS) {
-            if (CellChanceWithin(cell, t, settings.warningKm) < CELL_CHANCE) continue;
-            soonest = t;
-            const double hours = static_cast<double>(now - cell.positionAt) / 3600;
-            const Vec2 nowAt = cell.moving ? cell.position + hours * cell.velocity : cell.position;
-            threat.caution = {ThreatSource::Cell, t, BearingOf(nowAt), DistanceOf(nowAt), cell.id};
-            break;
+        const bool warns = StrikesAsAThreat(cell, now);
+        const int64_t at = ExpectedWithin(cell, now, warns ? std::max(soonest, soonestWarning) : soonest, settings);
+        if (at < soonest) {
+            soonest = at;
+            threat.caution = CellReason(cell, at, now);
+        }
+        if (warns && at < soonestWarning) {
+            soonestWarning = at;
+            threat.warning = CellReason(cell, at, now);
         }
     }
-    if (threat.caution.source != ThreatSource::None && soonest <= now + CELL_WARNING_SECONDS)
-        threat.warning = threat.caution;
     return threat;
 }

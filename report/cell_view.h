@@ -21,7 +21,7 @@ constexpr int64_t PASSING_SECONDS = 10 * 60;
 // The filter's covariance leaves out what its model does not know (strikes
 // rounded to whole km, strikes shared between cells, far ones weighed down):
 // the sigmas told are this much wider.
-constexpr double SIGMA_WIDENING = 1.4;
+constexpr double SIGMA_WIDENING = 1.6;
 // The forecasts drawn and said, ahead of the moment described.
 constexpr int64_t NEAR_FORECAST_SECONDS = 15 * 60;
 constexpr int64_t FAR_FORECAST_SECONDS = 30 * 60;

@@ -5,6 +5,7 @@
 #include "log/csv_log.h"
 #include "report/clock.h"
 #include "report/file_names.h"
+#include "report/warning_text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -40,4 +41,22 @@ std::string TodaysLogName()
     char miles[CSV_NAME_SIZE];
     FormatCsvFileName(today, 1, miles);
     return std::filesystem::exists(miles) ? miles : name;
+}
+
+ConsoleShow ConsoleWarning::Next(const WarningFigures& now)
+{
+    const bool inForce = now.state.InForce();
+    const ConsoleShow show{"Corvane: " + WarningBanner(now, units_), inForce && !inForce_};
+    inForce_ = inForce;
+    return show;
+}
+
+void ShowOnConsole(const ConsoleShow& show)
+{
+#ifdef _WIN32
+    ::SetConsoleTitleA(show.title.c_str());
+    if (show.sound) ::MessageBeep(MB_ICONWARNING);
+#else
+    (void)show;
+#endif
 }

@@ -145,7 +145,7 @@ int Watch(const ReportOptions& options, bool fromExplorer)
     bool opened = false;
     const Units units{options.miles};
     Alarm alarm(options.alarmCommand, options.alarmLog, units);
-    bool warned = false;
+    ConsoleWarning console(units);
     const Clock::time_point started = Clock::now();
     auto clock = [&] {
         const int64_t elapsed = static_cast<int64_t>(SecondsSince(started));
@@ -181,11 +181,7 @@ int Watch(const ReportOptions& options, bool fromExplorer)
         // The all clear comes by the clock only to a report that follows it (not to an old log's).
         const bool followsClock = options.now.given || warning.now >= ClockSeconds() - 1;
         if (warning.state.InForce() && followsClock) allClearAt = warning.state.AllClearAt(warning.settings);
-        if (fromExplorer) {
-            const bool inForce = warning.state.InForce();
-            ShowOnConsole(warning, inForce && !warned, units);
-            warned = inForce;
-        }
+        if (fromExplorer) ShowOnConsole(console.Next(warning));
         if (fromExplorer && !opened) OpenInBrowser(options.out), opened = true;
     };
     WatchLogs(options.watchSeconds, look, [] { return true; });

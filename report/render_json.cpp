@@ -110,7 +110,8 @@ std::string WarningJson(const WarningFigures& w)
                        ",\"in_force_since\":" + (s.InForce() ? Quoted(IsoTimeText(s.warnedSince)) : "null") +
                        ",\"all_clear_at\":" + (s.InForce() ? Quoted(IsoTimeText(s.AllClearAt(w.settings))) : "null") +
                        ",\"nearest_km\":" + (w.threat.nearestKm < 0 ? "null" : Number(w.threat.nearestKm)) +
-                       ",\"reason\":" + Reason(s.reason, w.settings) + ",\"text\":" + Quoted(WarningBanner(w, Units{})) +
+                       ",\"reason\":" + Reason(PresentReason(w), w.settings) +
+                       ",\"text\":" + Quoted(WarningBanner(w, Units{})) +
                        ",\"settings\":{\"warning_km\":" + Number(w.settings.warningKm) +
                        ",\"caution_km\":" + Number(w.settings.cautionKm) +
                        ",\"lead_minutes\":" + std::to_string(w.settings.leadSeconds / 60) +

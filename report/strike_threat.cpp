@@ -1,6 +1,5 @@
 #include "report/strike_threat.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,27 +22,23 @@ void StrikeThreat::Add(const Strike& strike)
 {
     if (strike.type == StrikeType::Noise) return;
     if (ChanceWithin(strike.distanceKm, settings_.cautionKm) < STRIKE_CHANCE) return;
-    recent_.push_back(strike);
-    ++unseen_;
+    unseen_.push_back(strike);
 }
 
 Threat StrikeThreat::At(int64_t now)
 {
-    while (recent_.size() > unseen_ && recent_.front().time <= now - settings_.clearSeconds) recent_.pop_front();
     Threat threat;
-    size_t i = 0;
-    const size_t firstUnseen = recent_.size() - unseen_;
-    for (; i < recent_.size() && recent_[i].time <= now; ++i) {
-        const Strike& s = recent_[i];
-        if (s.time <= now - settings_.clearSeconds) continue;
-        if (threat.nearestKm < 0 || s.distanceKm < threat.nearestKm) {
-            threat.nearestKm = s.distanceKm;
-            threat.caution = FromStrike(s);
-        }
+    for (; !unseen_.empty() && unseen_.front().time <= now; unseen_.pop_front()) {
+        const Strike& s = unseen_.front();
         // The latest new one within: the all clear counts from it.
-        if (i >= firstUnseen && ChanceWithin(s.distanceKm, settings_.warningKm) >= STRIKE_CHANCE)
-            threat.warning = FromStrike(s);
+        if (ChanceWithin(s.distanceKm, settings_.warningKm) >= STRIKE_CHANCE) threat.warning = FromStrike(s);
+        while (!nearest_.empty() && nearest_.back().distanceKm >= s.distanceKm) nearest_.pop_back();
+        nearest_.push_back(s);
     }
-    unseen_ = recent_.size() - std::max(i, firstUnseen);
+    while (!nearest_.empty() && nearest_.front().time <= now - settings_.clearSeconds) nearest_.pop_front();
+    if (!nearest_.empty()) {
+        threat.nearestKm = nearest_.front().distanceKm;
+        threat.caution = FromStrike(nearest_.front());
+    }
     return threat;
 }

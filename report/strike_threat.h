@@ -26,6 +26,8 @@ public:
 
 private:
     WarningSettings settings_;
-    std::deque<Strike> recent_; // within reach of the caution distance
-    size_t unseen_ = 0;         // the last of them, not yet looked at
+    std::deque<Strike> unseen_;  // within reach of the caution distance, not yet looked at
+    // Of those looked at within the clear time, the nearest and each later one
+    // nearer than all after it: the front is the nearest, as the window moves.
+    std::deque<Strike> nearest_;
 };

@@ -83,11 +83,10 @@ double Tracker::ClutterDensity(Vec2 at) const
     return clutterDensity_[RingOf(at)];
 }
 
-double Tracker::CellsDensity(Vec2 at, int64_t t, const Track* apart) const
+double Tracker::CellsDensity(Vec2 at, int64_t t) const
 {
     double density = 0;
     for (const Track& track : tracks_) {
-        if (&track == apart) continue;
         const Place place = ForecastPlace(track.moving, t);
         const Mat2 s = place.cov + StrikeScatter(place.position);
         const double rate = std::max(MIN_RATE_PER_MINUTE, Rate(track, t));
@@ -217,8 +216,7 @@ void Tracker::Confirm(Track& track)
     const Place place = ForecastPlace(track.moving, track.history.last);
     const Mat2 spread = place.cov + StrikeScatter(place.position);
     const double density = Rate(track, track.history.last) / (2 * PI * std::sqrt(Determinant(spread)));
-    const double around = ClutterDensity(place.position) + CellsDensity(place.position, track.history.last, &track);
-    if (density >= CONFIRM_ODDS * around) track.history.id = nextId_++;
+    if (density >= CONFIRM_ODDS * ClutterDensity(place.position)) track.history.id = nextId_++;
 }
 
 Tracker::Track Tracker::NewTrack(const std::vector<Observed>& strikes) const
@@ -271,41 +269,71 @@ void Tracker::CloseFrame(int64_t end)
     unclaimedNew_ = 0;
 }
 
+// The cell's recent strikes off its track, in units of their scatter, cut in two across
+// their widest spread; two cells when the two groups lie apart and drift further apart
+// from the older half of the while to the newer (one cell's strikes cut so lie as far
+// apart in both halves).
+std::optional<Tracker::Groups> Tracker::TwoGroups(const Track& track)
+{
+    const size_t n = track.recent.size();
+    if (n < 2 * static_cast<size_t>(MIN_SPLIT_STRIKES)) return std::nullopt;
+    std::vector<Vec2> w(n);
+    Vec2 mean;
+    for (size_t i = 0; i < n; ++i) {
+        const Observed& o = track.recent[i];
+        const Place place = ForecastPlace(track.moving, o.time);
+        // The scatter as the strike's own, not as weighed down when it lay far off.
+        w[i] = Whitened(o.position - place.position, (1 / o.share) * StrikeScatter(place.position));
+        mean = mean + (1.0 / static_cast<double>(n)) * w[i];
+    }
+    Mat2 spread;
+    for (const Vec2& v : w) {
+        const Vec2 d = v - mean;
+        spread = spread + (1.0 / static_cast<double>(n)) * Mat2{d.east * d.east, d.east * d.north, d.north * d.north};
+    }
+    const double lambda = LargestSigma(spread) * LargestSigma(spread);
+    Vec2 axis = std::fabs(spread.en) > 1e-12 ? Vec2{spread.en, lambda - spread.ee}
+                                             : (spread.ee >= spread.nn ? Vec2{1, 0} : Vec2{0, 1});
+    axis = (1 / Length(axis)) * axis;
+    // By group (on which side) and half (older, newer): the strikes, their offsets summed.
+    double count[2][2] = {}, sum[2][2] = {};
+    std::vector<double> along(n);
+    Groups groups;
+    for (size_t i = 0; i < n; ++i) {
+        along[i] = Dot(w[i] - mean, axis);
+        const int side = along[i] > 0, half = 2 * i >= n;
+        count[side][half] += 1;
+        sum[side][half] += along[i];
+        (side ? groups.one : groups.other).push_back(track.recent[i]);
+    }
+    const double fewest = std::min({count[0][0], count[0][1], count[1][0], count[1][1]});
+    if (groups.one.size() < static_cast<size_t>(MIN_SPLIT_STRIKES) ||
+        groups.other.size() < static_cast<size_t>(MIN_SPLIT_STRIKES) || fewest < 2)
+        return std::nullopt;
+    double within = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int side = along[i] > 0, half = 2 * i >= n;
+        const double d = along[i] - sum[side][half] / count[side][half];
+        within += d * d / static_cast<double>(n);
+    }
+    auto apart = [&](int half) { return sum[1][half] / count[1][half] - sum[0][half] / count[0][half]; };
+    const double sigma = std::sqrt(within * (1 / count[0][0] + 1 / count[1][0] + 1 / count[0][1] + 1 / count[1][1]));
+    if (apart(1) < SPLIT_SEPARATION || apart(1) - apart(0) < SPLIT_DRIFT_SIGMAS * sigma) return std::nullopt;
+    return groups;
+}
+
 void Tracker::Split()
 {
     std::vector<Track> born;
     for (Track& track : tracks_) {
-        const size_t n = track.recent.size();
-        if (n < 2 * static_cast<size_t>(MIN_SPLIT_STRIKES)) continue;
-        std::vector<Vec2> w(n);
-        Vec2 mean;
-        for (size_t i = 0; i < n; ++i) {
-            const Observed& o = track.recent[i];
-            w[i] = Whitened(o.position - ForecastPlace(track.moving, o.time).position, o.scatter);
-            mean = mean + (1.0 / static_cast<double>(n)) * w[i];
-        }
-        Mat2 spread;
-        for (const Vec2& v : w) {
-            const Vec2 d = v - mean;
-            spread = spread + (1.0 / static_cast<double>(n)) * Mat2{d.east * d.east, d.east * d.north, d.north * d.north};
-        }
-        const double widest = LargestSigma(spread);
-        if (widest * widest < SPLIT_SPREAD) continue;
-        const double lambda = widest * widest;
-        Vec2 axis = std::fabs(spread.en) > 1e-12 ? Vec2{spread.en, lambda - spread.ee}
-                                                 : (spread.ee >= spread.nn ? Vec2{1, 0} : Vec2{0, 1});
-        axis = (1 / Length(axis)) * axis;
-        std::vector<Observed> one, other;
-        double sumOne = 0, sumOther = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const double along = Dot(w[i] - mean, axis);
-            (along > 0 ? one : other).push_back(track.recent[i]);
-            (along > 0 ? sumOne : sumOther) += along;
-        }
-        if (one.size() < static_cast<size_t>(MIN_SPLIT_STRIKES) || other.size() < static_cast<size_t>(MIN_SPLIT_STRIKES))
-            continue;
-        const double separation = sumOne / static_cast<double>(one.size()) - sumOther / static_cast<double>(other.size());
-        if (separation < SPLIT_SEPARATION) continue;
+        // Two checks on end: one cell's strikes drift apart by chance now and then, not twice.
+        const std::optional<Groups> groups = TwoGroups(track);
+        const bool seenBefore = track.twoGroupsSeen;
+        track.twoGroupsSeen = groups.has_value();
+        if (!groups || !seenBefore) continue;
+        track.twoGroupsSeen = false;
+        const std::vector<Observed>& one = groups->one;
+        const std::vector<Observed>& other = groups->other;
         // The group nearer where the cell was going stays the cell.
         auto offTrack = [&](const std::vector<Observed>& group) {
             double sum = 0;
@@ -342,10 +370,13 @@ void Tracker::Merge(int64_t end)
         for (size_t j = i + 1; j < tracks_.size(); ++j) {
             const Track& a = tracks_[i];
             const Track& b = tracks_[j];
+            // Two not yet told prove themselves apart: lone strikes chased twice would add up to a cell.
+            if (a.history.id == 0 && b.history.id == 0) continue;
             const Place pa = ForecastPlace(a.moving, end), pb = ForecastPlace(b.moving, end);
             if (Sigmas2(pa.position - pb.position, pa.cov + pb.cov) > MERGE_SIGMAS * MERGE_SIGMAS) continue;
             const Vec2 dv = a.moving.Velocity() - b.moving.Velocity();
-            const bool together = Sigmas2(dv, a.moving.VelocityCov() + b.moving.VelocityCov()) <= MERGE_SIGMAS * MERGE_SIGMAS;
+            const bool together =
+                Sigmas2(dv, a.moving.VelocityCov() + b.moving.VelocityCov()) <= MERGE_VELOCITY_SIGMAS * MERGE_VELOCITY_SIGMAS;
             if (!together) continue;
             // The bigger goes on; the other ends in it, as its own track was before the two came together.
             const bool keepA = a.history.strikes >= b.history.strikes;

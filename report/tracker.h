@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "report/cell_view.h"
@@ -17,9 +18,7 @@
 constexpr int64_t FRAME_SECONDS = 60;
 // A strike is a cell's when within this many sigmas of its forecast, and
 // likelier the cell's than one of the lone strikes around at that distance.
-// Not wider: a cell beside it, not yet told, lies not much farther off, and
-// its strikes, left unclaimed, start it.
-constexpr double GATE_SIGMAS = 2;
+constexpr double GATE_SIGMAS = 3;
 // Unclaimed strikes within so many sigmas of each other and so many
 // minutes are neighbours; a strike with enough of them, well above what
 // lone strikes and the tails of the cells there would give, starts a cell.
@@ -31,7 +30,8 @@ constexpr double BIRTH_ODDS = 3;
 constexpr double CORE_SIGMAS = 1.5;
 constexpr int CORE_PASSES = 3;
 // A cell is told (and numbered) from this many strikes on, once its strikes fall
-// this many times thicker than the lone strikes and the other cells' tails around it.
+// this many times thicker than the lone strikes around it (a cell split off its
+// parent lies in the parent's tail).
 constexpr int MIN_CELL_STRIKES = 15;
 constexpr double CONFIRM_ODDS = 10;
 // The recent rate is over the split's while; a quiet cell's rate is not taken below the floor.
@@ -64,14 +64,18 @@ constexpr int64_t PAUSE_SECONDS = 15 * 60;
 constexpr int64_t QUIET_END_SECONDS = 25 * 60;
 constexpr double END_SIGMA_KM = 30;
 constexpr int64_t FORGET_SECONDS = 45 * 60;
-// Two cells whose places and velocities agree within this are one.
+// Two cells whose places agree within so many sigmas, and velocities within
+// so many, are one (a cell's velocity settles slowly after its strikes joined
+// another's: it is let differ more).
 constexpr double MERGE_SIGMAS = 2;
-// A cell's strikes of the last minutes that spread this much wider than
-// their scatter, in two groups this far apart, are two cells.
+constexpr double MERGE_VELOCITY_SIGMAS = 3;
+// A cell's strikes of the last minutes that fall in two groups this far
+// apart (in their scatter), drifting apart by so many sigmas from the older
+// half of the while to the newer, are two cells.
 constexpr int64_t SPLIT_SECONDS = 20 * 60;
 constexpr int64_t SPLIT_EVERY_SECONDS = 5 * 60;
-constexpr double SPLIT_SPREAD = 3;
-constexpr double SPLIT_SEPARATION = 2.5;
+constexpr double SPLIT_SEPARATION = 1.8;
+constexpr double SPLIT_DRIFT_SIGMAS = 1.75;
 constexpr int MIN_SPLIT_STRIKES = 6;
 // A cell's trail: its place this often, this many back.
 constexpr int64_t TRAIL_SECONDS = 5 * 60;
@@ -106,6 +110,7 @@ private:
         double rateAtLast = 0;                   // the rate as of its last strike
         int64_t oddsAt = 0;                      // the time of the odds' last strike
         int64_t nextTrailAt = 0;
+        bool twoGroupsSeen = false;              // at the last split check
         // Over the open frame no strike farther than this from here falls in its gate.
         Vec2 reachCentre;
         double reachKm = 1e9;
@@ -114,6 +119,10 @@ private:
     void CloseFrame(int64_t end);
     void Claim(const Observed& strike);
     void Settle(Track& track, int64_t end);
+    struct Groups {
+        std::vector<Observed> one, other;
+    };
+    static std::optional<Groups> TwoGroups(const Track& track);
     void Split();
     void Merge(int64_t end);
     void StartCells(int64_t end);
@@ -135,8 +144,7 @@ private:
     bool Ended(const Track& track, int64_t now) const;
     double Rate(const Track& track, int64_t now) const;
     double ClutterDensity(Vec2 at) const; // lone strikes a km^2 a minute
-    // The cells' strikes there (but those of one apart), the same way.
-    double CellsDensity(Vec2 at, int64_t t, const Track* apart = nullptr) const;
+    double CellsDensity(Vec2 at, int64_t t) const; // the cells' strikes there, the same way
     void CountClutter(int64_t end);
     void Unclaimed(const Observed& strike);
 

@@ -19,7 +19,8 @@ Warning Next(const Warning& previous, const Threat& threat, int64_t now, const W
 {
     if (threat.warning.source != ThreatSource::None) {
         Warning next = Enter(previous, WarningState::Warning, threat.warning, now);
-        if (!previous.InForce()) next.warnedSince = now;
+        if (!previous.InForce()) next.warnedSince = now, next.lastStrike = {};
+        if (threat.warning.source == ThreatSource::Strike) next.lastStrike = threat.warning;
         // A strike counts from when it fell; a cell's forecast holds as of now.
         next.latest = threat.warning;
         if (threat.warning.source == ThreatSource::Cell) next.latest.at = now;

@@ -50,6 +50,7 @@ struct Warning {
     ThreatReason reason;     // what raised it, at its start
     int64_t warnedSince = 0; // the start of the warning in force (through its countdown)
     ThreatReason latest;     // the latest threat at warning level; the all clear counts from it
+    ThreatReason lastStrike; // the latest strike at warning level in the warning in force, if any
     int64_t clearedAt = 0;   // the last all clear; 0: none yet
     bool InForce() const { return state == WarningState::Warning || state == WarningState::Countdown; }
     int64_t AllClearAt(const WarningSettings& settings) const { return latest.at + settings.clearSeconds; }

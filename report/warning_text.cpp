@@ -35,6 +35,24 @@ std::string MinutesLeftText(int64_t seconds)
 
 } // namespace
 
+ThreatReason PresentReason(const WarningFigures& w)
+{
+    const Warning& state = w.state;
+    switch (state.state) {
+    case WarningState::Warning:
+        if (state.lastStrike.source == ThreatSource::Strike && w.now < state.lastStrike.at + WARNING_HOLD_SECONDS)
+            return state.lastStrike;
+        return w.threat.warning.source != ThreatSource::None ? w.threat.warning : state.latest;
+    case WarningState::Countdown:
+        return state.latest;
+    case WarningState::Caution:
+        return w.threat.caution.source != ThreatSource::None ? w.threat.caution : state.reason;
+    case WarningState::Clear:
+        break;
+    }
+    return {};
+}
+
 std::string WarningBanner(const WarningFigures& w, const Units& units)
 {
     const WarningSettings& s = w.settings;
@@ -44,8 +62,7 @@ std::string WarningBanner(const WarningFigures& w, const Units& units)
     case WarningState::Warning:
     case WarningState::Countdown: {
         const bool counting = state.state == WarningState::Countdown;
-        const ThreatReason& shown = counting || w.threat.warning.source == ThreatSource::None ? state.latest
-                                                                                             : w.threat.warning;
+        const ThreatReason shown = PresentReason(w);
         std::string text = "Warning: ";
         if (counting && shown.source == ThreatSource::Cell)
             text += "cell " + std::to_string(shown.cell) + " last forecast within " + within + " at " +
@@ -60,7 +77,7 @@ std::string WarningBanner(const WarningFigures& w, const Units& units)
         return text + " if nothing strikes within " + within + ".";
     }
     case WarningState::Caution: {
-        const ThreatReason& r = w.threat.caution.source != ThreatSource::None ? w.threat.caution : state.reason;
+        const ThreatReason r = PresentReason(w);
         std::string text = "Caution: " + ReasonText(r, s, units);
         if (r.source == ThreatSource::Cell && r.at > w.now) text += ", " + FromNowText(r.at - w.now);
         return text + ".";

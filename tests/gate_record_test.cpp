@@ -161,8 +161,9 @@ TEST(DecodeRecord, LabelsFromKindAndPolarity)
         StrikeEvent e = DecodeRecord(r, 0);
         EXPECT_STREQ(e.label, c.label) << c.kind << "/" << c.polarity;
         EXPECT_EQ(e.kind, c.strikeKind) << c.kind;
-        if (e.kind == StrikeKind::CloudToGround || e.kind == StrikeKind::IntraCloud)
+        if (e.kind == StrikeKind::CloudToGround || e.kind == StrikeKind::IntraCloud) {
             EXPECT_EQ(PolarityOfLabel(e.label), c.polarity == 0 ? 0 : 1) << e.label;
+        }
     }
 }
 

@@ -4,8 +4,10 @@
 // true ones one to one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -29,20 +31,24 @@ std::vector<CellView> TrackAll(const std::vector<Strike>& strikes, int64_t now)
 
 // Of six runs (seeds 1 to 6), how many meet every bound at least: a floor
 // under what the tracker does today (docs/BENCHMARKS.md has it on 100 other
-// seeds). Where one cell runs into another or splits off it, the tracker
-// finds each cell but does not yet keep their tracks apart; a weak cell's
-// speed, told from a strike every two minutes, scatters by a sixth, so its
-// closest approach an hour ahead is now and then more than ten minutes off.
+// seeds). A cell that splits off is told only once it has drifted well
+// apart, and then from few strikes of its own; of three cells 25 km apart
+// across their track 75 km out (under three sigmas of a strike's scatter),
+// the first one started may hold two of them, and the one between is then
+// found late or in pieces; a weak cell's speed, told from a strike every two
+// minutes, scatters by a sixth, so its closest approach an hour ahead is
+// now and then more than ten minutes off.
 int RunsHoldingEveryBound(const std::string& name)
 {
-    if (name == "Merging" || name == "Splitting") return 0;
+    if (name == "Splitting" || name == "ThreeInALine") return 3;
     if (name == "WeakCellFromFar") return 5;
     return 6;
 }
 
-bool KnownMiss(const std::string& name)
+// Cells closer than their scatter are found in one piece in most runs, not in every one.
+bool CellsWithinTheirScatter(const std::string& name)
 {
-    return RunsHoldingEveryBound(name) == 0;
+    return name == "ThreeInALine";
 }
 
 // Each storm over six seeds: every true cell found, in one piece, in every
@@ -60,9 +66,11 @@ TEST_P(Tracking, FindsEveryCellOnceWithItsTrack)
         const std::vector<CellView> cells = TrackAll(seeded.strikes, seeded.strikes.back().time);
         const StormScore score = ScoreStorm(storm, seeded, cells);
         for (const CellScore& c : score.cells) {
-            EXPECT_NE(c.cell, nullptr) << "true cell " << c.truth + 1 << " not found";
-            EXPECT_EQ(c.pieces, 0) << "true cell " << c.truth + 1;
-            if (!KnownMiss(storm.name) && !c.failure.empty())
+            if (!CellsWithinTheirScatter(storm.name)) {
+                EXPECT_NE(c.cell, nullptr) << "true cell " << c.truth + 1 << " not found";
+                EXPECT_EQ(c.pieces, 0) << "true cell " << c.truth + 1;
+            }
+            if (!c.failure.empty())
                 std::printf("  %s seed %u true cell %d: %s\n", storm.name, seed, c.truth + 1, c.failure.c_str());
         }
         if (score.unmatched > 0) std::printf("  %s seed %u: %d cells with no true cell\n", storm.name, seed, score.unmatched);
@@ -116,19 +124,18 @@ TEST(Tracking, TrueValuesLieWithinTwoReportedSigmas)
 {
     int cells = 0, distance = 0, speed = 0, closest = 0;
     for (const StormCase& storm : StormTable())
-        if (!KnownMiss(storm.name))
-            for (uint32_t seed = 1; seed <= 3; ++seed) {
-                const SeededStorm seeded = GenerateStorm(storm, seed);
-                const std::vector<CellView> tracked = TrackAll(seeded.strikes, seeded.strikes.back().time);
-                const StormScore score = ScoreStorm(storm, seeded, tracked);
-                for (const CellScore& c : score.cells) {
-                    if (c.cell == nullptr) continue;
-                    ++cells;
-                    distance += c.distanceIn2Sigma;
-                    speed += c.speedIn2Sigma;
-                    closest += c.closestIn2Sigma;
-                }
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            const SeededStorm seeded = GenerateStorm(storm, seed);
+            const std::vector<CellView> tracked = TrackAll(seeded.strikes, seeded.strikes.back().time);
+            const StormScore score = ScoreStorm(storm, seeded, tracked);
+            for (const CellScore& c : score.cells) {
+                if (c.cell == nullptr) continue;
+                ++cells;
+                distance += c.distanceIn2Sigma;
+                speed += c.speedIn2Sigma;
+                closest += c.closestIn2Sigma;
             }
+        }
     ASSERT_GT(cells, 30);
     EXPECT_GE(distance, 0.9 * cells) << distance << " of " << cells;
     EXPECT_GE(speed, 0.9 * cells) << speed << " of " << cells;
@@ -143,23 +150,22 @@ TEST(Tracking, TrueValuesLieWithinTwoReportedSigmasThroughTheStorm)
 {
     int cells = 0, distance = 0, speed = 0;
     for (const StormCase& storm : StormTable())
-        if (!KnownMiss(storm.name))
-            for (uint32_t seed = 1; seed <= 3; ++seed) {
-                const SeededStorm seeded = GenerateStorm(storm, seed);
-                Tracker stream;
-                size_t next = 0;
-                for (int64_t now = seeded.start + 30 * 60; now <= seeded.strikes.back().time; now += 15 * 60) {
-                    while (next < seeded.strikes.size() && seeded.strikes[next].time <= now) stream.Add(seeded.strikes[next++]);
-                    stream.AdvanceTo(now);
-                    const std::vector<CellView> tracked = CellsUpTo(stream, now);
-                    for (const CellScore& c : ScoreStorm(storm, seeded, tracked).cells) {
-                        if (c.cell == nullptr) continue;
-                        ++cells;
-                        distance += c.distanceIn2Sigma;
-                        speed += c.speedIn2Sigma;
-                    }
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            const SeededStorm seeded = GenerateStorm(storm, seed);
+            Tracker stream;
+            size_t next = 0;
+            for (int64_t now = seeded.start + 30 * 60; now <= seeded.strikes.back().time; now += 15 * 60) {
+                while (next < seeded.strikes.size() && seeded.strikes[next].time <= now) stream.Add(seeded.strikes[next++]);
+                stream.AdvanceTo(now);
+                const std::vector<CellView> tracked = CellsUpTo(stream, now);
+                for (const CellScore& c : ScoreStorm(storm, seeded, tracked).cells) {
+                    if (c.cell == nullptr) continue;
+                    ++cells;
+                    distance += c.distanceIn2Sigma;
+                    speed += c.speedIn2Sigma;
                 }
             }
+        }
     ASSERT_GT(cells, 200);
     EXPECT_GE(distance, 0.9 * cells) << distance << " of " << cells;
     EXPECT_GE(speed, 0.9 * cells) << speed << " of " << cells;
@@ -211,6 +217,68 @@ TEST(Tracking, AFewStrikesTogetherStartNothing)
         tracker.AdvanceTo(start + 2 * FRAME_SECONDS);
         EXPECT_EQ(tracker.Followed(), c.followed) << c.strikes << " strikes";
     }
+}
+
+// A cell whose strikes part in two groups and come together again, the two
+// then moving on as one: told as two once apart, one again after, under
+// the first one's number (the other ends in it).
+TEST(Tracking, ACellSplitAndJoinedAgainGoesOnUnderItsNumber)
+{
+    constexpr int64_t START = 1800000000;
+    constexpr double STRIKES_PER_MINUTE = 6, APART_KM_A_MINUTE = 0.3, PART_MINUTE = 30, JOIN_MINUTE = 65;
+    std::mt19937 random(7);
+    std::normal_distribution<double> scatter(0, 1);
+    Tracker tracker;
+    size_t toldAtOnce = 0;
+    int strike = 0;
+    for (double minute = 0; minute < 100; minute += 1 / STRIKES_PER_MINUTE, ++strike) {
+        const bool apart = minute >= PART_MINUTE && minute < JOIN_MINUTE;
+        const double half = apart ? APART_KM_A_MINUTE * (minute - PART_MINUTE) : 0;
+        const Vec2 at = Vec2{-30, 20} + (minute / 60) * Vec2{30, 0} + Vec2{0, strike % 2 ? half : -half} +
+                        Vec2{scatter(random), scatter(random)};
+        const int64_t t = START + static_cast<int64_t>(minute * 60);
+        tracker.Add({t, static_cast<float>(BearingOf(at)), static_cast<float>(DistanceOf(at)), StrikeType::NegativeCG});
+        toldAtOnce = std::max(toldAtOnce, tracker.Snapshot(t).size());
+    }
+    const int64_t now = START + 100 * 60;
+    tracker.AdvanceTo(now);
+    ASSERT_EQ(toldAtOnce, 2u) << "cells told while apart";
+    std::vector<int> going;
+    for (const CellView& cell : tracker.Snapshot(now))
+        if (!cell.ended) going.push_back(cell.id);
+    EXPECT_EQ(going, std::vector<int>{1});
+    ASSERT_EQ(tracker.Finished().size(), 1u);
+    EXPECT_EQ(tracker.Finished()[0].id, 2);
+}
+
+// The score's identity switches: a reported cell that follows one true cell
+// for two places on end, then another for two, has switched; one place nearer
+// the other on the way, or a place near both where they meet, is no switch.
+TEST(Tracking, AnIdentitySwitchIsAnotherCellFollowedForTwoPlaces)
+{
+    // Two cells passing 4 km apart at minute 30, 40 km out.
+    const StormCase storm = {"TwoPassing", 60, {{0, 60, {-30, 42}, {60, 0}, 4}, {0, 60, {30, 38}, {-60, 0}, 4}}};
+    SeededStorm seeded;
+    seeded.start = 1800000000;
+    seeded.strikesOfCell = {0, 0};
+    auto following = [&](const std::vector<int>& truths) {
+        CellView cell{};
+        int minute = 0;
+        for (int truth : truths) {
+            const int64_t at = seeded.start + minute * 60;
+            cell.trail.push_back({at, TruePlace(storm.cells[static_cast<size_t>(truth)], seeded.start, at), {}});
+            minute += 5;
+        }
+        return ScoreStorm(storm, seeded, {cell}).identitySwitches;
+    };
+    const std::vector<std::tuple<std::vector<int>, int, const char*>> cases = {
+        {{0, 0, 0, 0}, 0, "one cell throughout"},
+        {{0, 0, 1, 1}, 1, "the other cell for two places"},
+        {{0, 0, 0, 1, 0, 0}, 0, "one place nearer the other"},
+        {{0, 0, 0, 0, 0, 1, 1, 0, 0, 0}, 0, "on the other as they meet"},
+        {{0, 0, 0, 0, 0, 0, 0, 1, 1, 1}, 1, "on the other once they have parted"},
+    };
+    for (const auto& [truths, switches, what] : cases) EXPECT_EQ(following(truths), switches) << what;
 }
 
 TEST(Tracking, LoneStrikesMakeNoCell)

@@ -69,8 +69,9 @@ double AllowedKm(Vec2 place)
 }
 
 // The true cell nearest the reported place at t, among those alive then (a few
-// minutes' grace); none when another lies nearly as near (where two cells meet,
-// a place belongs to neither).
+// minutes' grace); none when another lies nearly as near, or near enough to be
+// matched too (where two cells meet, closer than the strikes' scatter tells
+// them apart, a place belongs to neither).
 int NearestTruth(const StormCase& storm, const SeededStorm& seeded, const TimedPlace& place)
 {
     int best = -1;
@@ -88,7 +89,8 @@ int NearestTruth(const StormCase& storm, const SeededStorm& seeded, const TimedP
         }
     }
     constexpr double CLEARLY_NEARER = 1.5;
-    if (best < 0 || bestKm > AllowedKm(place.position) || secondKm < CLEARLY_NEARER * bestKm) return -1;
+    const double allowed = AllowedKm(place.position);
+    if (best < 0 || bestKm > allowed || secondKm <= allowed || secondKm < CLEARLY_NEARER * bestKm) return -1;
     return best;
 }
 
@@ -158,21 +160,22 @@ StormScore ScoreStorm(const StormCase& storm, const SeededStorm& seeded, const s
     std::vector<std::vector<int>> followed(cells.size());
     StormScore score;
     for (size_t c = 0; c < cells.size(); ++c) {
-        int previous = -1, run = 0, switches = 0, held = 0;
+        // A switch is a true cell followed for two places on end after another was: one
+        // place nearer the other, as two cells meet, is not.
+        int held = -1, current = -1, run = 0;
         for (const TimedPlace& place : cells[c].trail) {
             const int truth = NearestTruth(storm, seeded, place);
             if (truth < 0) continue;
             followed[c].push_back(truth);
-            if (truth == previous) {
-                ++run;
-            } else {
-                if (previous >= 0 && held >= 2) ++switches;
-                previous = truth, run = 1;
+            run = truth == current ? run + 1 : 1;
+            current = truth;
+            if (run < 2) continue;
+            if (held >= 0 && held != truth) {
+                ++score.identitySwitches;
+                break;
             }
-            held = std::max(held, run);
-            if (run >= 2 && switches > 0) break;
+            held = truth;
         }
-        if (switches > 0 && run >= 2) ++score.identitySwitches;
     }
     // One to one: each true cell takes the reported cell that followed it the most.
     std::vector<int> owner(cells.size(), -1);

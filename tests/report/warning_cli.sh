@@ -1,12 +1,14 @@
 #!/bin/sh
 # The lightning warning from the command line: --now and the history, the
-# JSON's state as the banner's, --watch moving the countdown with no new
-# line and giving the all clear, the alarm command once per change (one
-# that fails or hangs holding nothing up), and a log named with shell and
-# HTML metacharacters reaching neither a shell nor the page as code.
+# JSON's state as the banner's, the banner, rings and bands in Chromium,
+# --watch moving the countdown with no new line and giving the all clear,
+# the alarm command once per change (one that fails or hangs holding
+# nothing up), and a log named with shell and HTML metacharacters reaching
+# neither a shell nor the page as code.
 #   warning_cli.sh CORVANE_REPORT WORK_DIR
 set -eu
 report=$1 work=$2
+here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
 watchers=""
 trap 'for w in $watchers; do kill "$w" 2>/dev/null || true; done' EXIT
@@ -38,6 +40,7 @@ m = re.search(r'<p class="banner" id="warning" data-state="([a-z]+)" style="back
 assert m, "no banner"
 assert page.index(m.group(0)) < page.index("<h1>"), "the banner is not at the top"
 assert m.group(1) == w["state"], (m.group(1), w["state"])
+assert w["reason"]["text"] in w["text"], (w["reason"], w["text"])
 assert html.unescape(m.group(3)) == w["text"], (m.group(3), w["text"])
 assert w["text"] == "Warning: last strike 7 km SW at 12:10. All clear at 12:40, in 20 min, if nothing strikes within 10 km.", w["text"]
 PY
@@ -64,6 +67,20 @@ sandbox=""
     --screenshot="$PWD/at1220.png" "file://$PWD/at1220.html" 2>>chromium.log || fail "chromium failed: $(tail -3 chromium.log)"
 [ "$(convert at1220.png -format '%[pixel:p{40,24}]' info:)" = "srgb(239,111,60)" ] ||
     fail "the banner's top is not the countdown's colour in Chromium: $(convert at1220.png -format '%[pixel:p{40,24}]' info:)"
+
+# The rings and the bands as Chromium draws them: a caution, a warning and its countdown on the axis.
+at() { printf '2026,06,06,%02d,%02d,00," -CG",20.0,%s\r\n' "$1" "$2" "$3"; }
+{
+    at 11 0 50
+    for m in 0 1 2 3 4 5 6 7 8 9; do at 12 $m 25; at 12 $((m + 20)) 25; at 12 $((m + 40)) 8; at 13 $m 8; done
+    at 14 0 50
+} >L20260606.csv
+"$report" --now "2026-06-06 14:00" --out bands.html L20260606.csv >/dev/null || fail "the bands' page failed"
+python3 "$here/warning_figures.py" layout at1220.html bands.html figures.html || fail "no rings or bands to lay out"
+"$browser" --headless --disable-gpu --disable-quic --no-first-run --disable-background-networking \
+    --disable-component-update --disable-sync --user-data-dir="$PWD/profile" $sandbox --window-size=720,900 \
+    --screenshot="$PWD/figures.png" "file://$PWD/figures.html" 2>>chromium.log || fail "chromium failed: $(tail -3 chromium.log)"
+python3 "$here/warning_figures.py" check at1220.html bands.html figures.png || fail "the rings or bands are not drawn in Chromium"
 
 # --watch with the clock from --now and no new line: the countdown moves, the all clear comes.
 "$report" --watch 0.2 --now "2026-06-05 12:38:50" --out live.html L20260605.csv >watch.out 2>watch.err &

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "log/csv_reader.h"
 #include "report/warning_history.h"
+#include "report/warning_text.h"
+#include "seeded_storms.h"
 #include "tools/gate_feed/season.h"
 
 namespace {
@@ -83,6 +86,34 @@ TEST(WarningHistory, PeriodsFollowOneAnotherAndWarnAtTheStrike)
     EXPECT_EQ(p[3].start, t0 + 1860) << "the first minute 10 min after counts down";
     EXPECT_EQ(p[4].start, t0 + 1234 + settings.clearSeconds);
     EXPECT_EQ(history.Now().clearedAt, t0 + 1234 + settings.clearSeconds);
+}
+
+TEST(WarningHistory, TheBannerGivesThePresentReasonThePeriodItsStart)
+{
+    // A strong cell heading straight in from 60 km west at 50 km/h: its
+    // forecast warns first, then its own strikes fall within the distance.
+    const StormCase storm{"in from the west", 150, {{0, 150, {-60, 0}, {50, 0}, 4}}, 0.2};
+    const SeededStorm seeded = GenerateStorm(storm, 3);
+    const WarningSettings settings;
+    WarningHistory history(settings);
+    bool sawStrike = false;
+    for (const Strike& s : seeded.strikes) {
+        history.Feed(s);
+        if (s.type == StrikeType::Noise || s.distanceKm > 8 || !history.Now().InForce()) continue;
+        const WarningFigures now = history.Figures(s.time - 3600, s.time);
+        const ThreatReason reason = PresentReason(now);
+        EXPECT_EQ(reason.source, ThreatSource::Strike);
+        EXPECT_EQ(reason.at, s.time);
+        EXPECT_EQ(WarningBanner(now, Units{}).rfind("Warning: strike ", 0), 0u) << WarningBanner(now, Units{});
+        sawStrike = true;
+        break;
+    }
+    ASSERT_TRUE(sawStrike);
+    const std::vector<WarningPeriod>& periods = history.Periods();
+    const auto warned = std::find_if(periods.begin(), periods.end(),
+                                     [](const WarningPeriod& p) { return p.state == WarningState::Warning; });
+    ASSERT_NE(warned, periods.end());
+    EXPECT_EQ(warned->reason.source, ThreatSource::Cell) << "the history keeps what raised it";
 }
 
 } // namespace

@@ -91,6 +91,23 @@ TEST(WarningNext, CountsTheAllClearFromTheLastStrikeAndTheSettings)
     EXPECT_EQ(w.since, T0 + 15 * MIN);
 }
 
+TEST(WarningNext, KeepsTheLatestStrikeOfTheWarningInForce)
+{
+    const WarningSettings settings;
+    const ThreatReason cell{ThreatSource::Cell, T0 + 20 * MIN, 270, 20, 2};
+    Warning w = Next({}, Warns(cell), T0, settings);
+    EXPECT_EQ(w.lastStrike.source, ThreatSource::None) << "raised by a forecast";
+    w = Next(w, Warns(StrikeAt(T0 + 15 * MIN, 7)), T0 + 15 * MIN, settings);
+    w = Next(w, Warns(cell), T0 + 16 * MIN, settings);
+    EXPECT_EQ(w.reason.source, ThreatSource::Cell) << "the period's reason stays its start's";
+    EXPECT_EQ(w.latest.source, ThreatSource::Cell);
+    EXPECT_EQ(w.lastStrike.at, T0 + 15 * MIN) << "the strike is kept beside the later forecast";
+    w = Next(w, {}, T0 + 120 * MIN, settings);
+    ASSERT_FALSE(w.InForce());
+    w = Next(w, Warns(cell), T0 + 130 * MIN, settings);
+    EXPECT_EQ(w.lastStrike.source, ThreatSource::None) << "a new warning starts with none";
+}
+
 TEST(ChanceWithin, WeighsASingleStationsDistanceScatter)
 {
     EXPECT_NEAR(ChanceWithin(10, 10), 0.5, 1e-9);
@@ -130,6 +147,8 @@ CellView Cell(int id, Vec2 position, Vec2 velocity, double sigmaKm = 2, double s
     CellView c{};
     c.id = id;
     c.strikes = 100;
+    c.last = T0;
+    c.ratePerMinute = 3;
     c.positionAt = T0;
     c.position = position;
     c.positionCov = {sigmaKm * sigmaKm, 0, sigmaKm * sigmaKm};
@@ -197,6 +216,29 @@ TEST(CellThreat, AnUncertainTrackWarnsEarlierAndAnEndedCellNotAtAll)
     EXPECT_EQ(both.caution.cell, 3);
 }
 
+TEST(CellThreat, OnlyACellStrikingAsAThreatWarnsTheOthersCaution)
+{
+    const WarningSettings settings;
+    const CellView striking = Cell(1, {-CELL_REACH_KM - settings.warningKm - 5, 0}, {60, 0}, 1, 2);
+    ASSERT_EQ(CellThreat({striking}, T0, settings).warning.source, ThreatSource::Cell);
+    CellView weak = striking;
+    weak.ratePerMinute = CELL_WARNING_RATE_PER_MINUTE / 2;
+    CellView quiet = striking;
+    quiet.last = T0 - CELL_QUIET_SECONDS - 60;
+    for (const CellView& cell : {weak, quiet}) {
+        const Threat t = CellThreat({cell}, T0, settings);
+        EXPECT_EQ(t.warning.source, ThreatSource::None);
+        EXPECT_EQ(t.caution.source, ThreatSource::Cell);
+    }
+    // A weak cell sooner than a striking one: the caution names it, the warning the other.
+    CellView sooner = weak;
+    sooner.id = 2;
+    sooner.position = {-CELL_REACH_KM - settings.warningKm - 2, 0};
+    const Threat both = CellThreat({striking, sooner}, T0, settings);
+    EXPECT_EQ(both.caution.cell, 2);
+    EXPECT_EQ(both.warning.cell, 1);
+}
+
 TEST(CellThreat, FollowsTheWarningDistanceAndLeadTime)
 {
     WarningSettings settings;
@@ -230,6 +272,13 @@ TEST(WarningBanner, SaysTheStateItsReasonAndTimesInWords)
         f.threat = threat;
         return f;
     };
+    // Raised by a cell's forecast, then struck within: the strike, while it holds the warning.
+    WarningFigures raisedByCellStruckSince = figures(WarningState::Warning, strike, at1731 + MIN, Warns(cell));
+    raisedByCellStruckSince.state.reason = cell;
+    raisedByCellStruckSince.state.lastStrike = strike;
+    WarningFigures strikeNoLongerHolds = raisedByCellStruckSince;
+    strikeNoLongerHolds.now = at1731 + WARNING_HOLD_SECONDS + MIN;
+    strikeNoLongerHolds.state.latest = {ThreatSource::Cell, strikeNoLongerHolds.now, 270, 12, 2};
     WarningFigures cleared = figures(WarningState::Clear, {}, T0 + 70 * MIN);
     cleared.state.clearedAt = T0 + 65 * MIN;
     struct Case {
@@ -248,6 +297,11 @@ TEST(WarningBanner, SaysTheStateItsReasonAndTimesInWords)
         {figures(WarningState::Countdown, {ThreatSource::Cell, T0 + 40 * MIN, 270, 24, 2}, T0 + 45 * MIN), false,
          "Warning: cell 2 last forecast within 10 km at 17:40. All clear at 18:10, in 25 min, if nothing strikes "
          "within 10 km."},
+        {raisedByCellStruckSince, false,
+         "Warning: strike 7 km SW at 17:31. All clear at 18:01 if nothing strikes within 10 km."},
+        {strikeNoLongerHolds, false,
+         "Warning: cell 2 expected within 10 km at about 17:52, in 10 min. All clear at 18:12 if nothing strikes "
+         "within 10 km."},
         {figures(WarningState::Caution, {}, T0 + 38 * MIN, Cautions(cell)), false,
          "Caution: cell 2 expected within 10 km at about 17:52, in 14 min."},
         {figures(WarningState::Caution, {}, T0 + 41 * MIN, Cautions({ThreatSource::Strike, T0 + 40 * MIN, 315, 22, 0})),
@@ -259,3 +313,66 @@ TEST(WarningBanner, SaysTheStateItsReasonAndTimesInWords)
 }
 
 } // namespace
+
+#include "report/launch.h"
+
+namespace {
+
+TEST(ConsoleWarning, TitlesEachReportAndSoundsOnceAWarningBegins)
+{
+    const ThreatReason strike{ThreatSource::Strike, T0 + 31 * MIN, 225, 7, 0};
+    auto figures = [&](WarningState state, int64_t now) {
+        WarningFigures f;
+        f.shown = true;
+        f.now = now;
+        f.state.state = state;
+        f.state.latest = f.state.lastStrike = strike;
+        return f;
+    };
+    struct Step {
+        WarningState state;
+        int64_t minute;
+        bool sound;
+    };
+    const Step steps[] = {
+        {WarningState::Clear, 20, false},     {WarningState::Warning, 31, true},  {WarningState::Warning, 35, false},
+        {WarningState::Countdown, 45, false}, {WarningState::Warning, 50, false}, {WarningState::Countdown, 60, false},
+        {WarningState::Caution, 95, false},   {WarningState::Warning, 100, true},
+    };
+    ConsoleWarning console(Units{});
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.minute);
+        const WarningFigures f = figures(step.state, T0 + step.minute * MIN);
+        const ConsoleShow show = console.Next(f);
+        EXPECT_EQ(show.sound, step.sound);
+        EXPECT_EQ(show.title, "Corvane: " + WarningBanner(f, Units{}));
+    }
+    EXPECT_EQ(console.Next(figures(WarningState::Warning, T0 + 101 * MIN)).title,
+              "Corvane: Warning: strike 7 km SW at 17:31. All clear at 18:01 if nothing strikes within 10 km.");
+}
+
+} // namespace
+
+#ifdef _WIN32
+#include <windows.h>
+
+namespace {
+
+TEST(ConsoleWarning, TheTitleReachesTheConsole)
+{
+    // With its output piped (Wine's, at least) the test has no console to title:
+    // it takes one of its own, as Explorer gives the program.
+    char before[512] = {};
+    const bool ownConsole = ::GetConsoleTitleA(before, sizeof before) == 0 && ::FreeConsole() && ::AllocConsole();
+    ShowOnConsole({"Corvane: Warning: strike 7 km SW at 17:31.", false});
+    char title[512] = {};
+    ASSERT_GT(::GetConsoleTitleA(title, sizeof title), 0u) << "no console to title";
+    EXPECT_STREQ(title, "Corvane: Warning: strike 7 km SW at 17:31.");
+    if (ownConsole)
+        ::FreeConsole();
+    else
+        ::SetConsoleTitleA(before);
+}
+
+} // namespace
+#endif
