@@ -80,11 +80,10 @@ CellView DescribeCell(const CellHistory& h, const TrackEstimate& movingEstimate,
     c.speedSigmaKmh = std::sqrt(VarianceAlong(c.velocityCov, along));
     c.headingDeg = BearingOf(c.velocity);
     c.headingSigmaDeg = std::min(180.0, std::sqrt(VarianceAlong(c.velocityCov, across)) / std::max(c.speedKmh, 1e-9) / DEG);
-    c.moving = c.speedKmh >= STATIONARY_KMH && c.speedKmh >= MOVING_SIGMAS * c.speedSigmaKmh &&
-               c.speedKmh <= MAX_TRACK_KMH;
+    c.moving = h.movingLogOdds >= MOVING_LOG_ODDS && c.speedKmh >= STATIONARY_KMH && c.speedKmh <= MAX_TRACK_KMH;
     c.trail = h.trail;
     if (!c.moving) {
-        // A speed within its own uncertainty says nothing of where it goes:
+        // A track that foretells no better than standing still says nothing of where it goes:
         // the place of a standing cell is its own estimate.
         c.position = s.position;
         c.positionCov = s.cov;

@@ -10,17 +10,18 @@
 
 enum class Trend { Approaching, Passing, Receding, Stationary };
 
-// Slower than this, or than so many times its own uncertainty, a cell is
-// stationary; faster than the fastest storms, its track is not one either.
-// Within this of its closest approach it is passing.
+// A cell is moving when its strikes have been foretold better by its track
+// than by its standing place, by these odds (natural log), and it is not
+// slower than this; faster than the fastest storms, its track is not one
+// either. Within this of its closest approach it is passing.
+constexpr double MOVING_LOG_ODDS = 3;
 constexpr double STATIONARY_KMH = 5;
-constexpr double MOVING_SIGMAS = 3;
 constexpr double MAX_TRACK_KMH = 150;
 constexpr int64_t PASSING_SECONDS = 10 * 60;
 // The filter's covariance leaves out what its model does not know (strikes
 // rounded to whole km, strikes shared between cells, far ones weighed down):
 // the sigmas told are this much wider.
-constexpr double SIGMA_WIDENING = 1.4;
+constexpr double SIGMA_WIDENING = 1.6;
 // The forecasts drawn and said, ahead of the moment described.
 constexpr int64_t NEAR_FORECAST_SECONDS = 15 * 60;
 constexpr int64_t FAR_FORECAST_SECONDS = 30 * 60;
@@ -66,6 +67,8 @@ struct CellHistory {
     int strikes = 0;
     int64_t first = 0, last = 0;
     double ratePerMinute = 0;
+    // How much better its track foretold its recent strikes than its standing place did (log odds).
+    double movingLogOdds = 0;
     std::vector<TimedPlace> trail;
 };
 

@@ -76,6 +76,21 @@ TrackEstimate Correct(const TrackEstimate& f, Vec2 strike, Mat2 scatter)
     return c;
 }
 
+TrackEstimate CorrectShared(const TrackEstimate& f, Vec2 strike, Mat2 scatter, double share)
+{
+    const TrackEstimate full = Correct(f, strike, scatter);
+    TrackEstimate c = f;
+    double moved[4];
+    for (int r = 0; r < 4; ++r) {
+        moved[r] = full.x[r] - f.x[r];
+        c.x[r] += share * moved[r];
+    }
+    for (int r = 0; r < 4; ++r)
+        for (int col = 0; col < 4; ++col)
+            c.p[r][col] += share * (full.p[r][col] - f.p[r][col]) + share * (1 - share) * moved[r] * moved[col];
+    return c;
+}
+
 StandingEstimate Forecast(const StandingEstimate& e, int64_t t)
 {
     StandingEstimate f = e;

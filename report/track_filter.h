@@ -26,14 +26,18 @@ struct StandingEstimate {
 
 // How far a cell's motion wanders from a straight line, as white noise of
 // acceleration ((km/h)^2 an hour), and how a standing cell drifts (km^2 an hour).
-constexpr double ACCELERATION_NOISE = 30;
+constexpr double ACCELERATION_NOISE = 8;
 constexpr double STANDING_DRIFT = 4;
 // A new cell's speed, before its strikes tell: one sigma, km/h.
-constexpr double PRIOR_SPEED_SIGMA = 50;
+constexpr double PRIOR_SPEED_SIGMA = 30;
 
 TrackEstimate StartTrack(int64_t at, Vec2 position, Mat2 positionCov);
 TrackEstimate Forecast(const TrackEstimate& estimate, int64_t t);
 TrackEstimate Correct(const TrackEstimate& estimate, Vec2 strike, Mat2 scatter);
+// A strike that is the cell's with this probability only (else a lone one or
+// another cell's): it moves the estimate by that share of a full correction,
+// and the doubt whether to move it at all widens the covariance again.
+TrackEstimate CorrectShared(const TrackEstimate& estimate, Vec2 strike, Mat2 scatter, double share);
 // The strike's offset from the forecast and that offset's covariance.
 Mat2 InnovationCov(const TrackEstimate& forecast, Mat2 scatter);
 

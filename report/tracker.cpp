@@ -28,6 +28,12 @@ Vec2 Whitened(Vec2 offset, Mat2 scatter)
     return {w1, (offset.north - l21 * w1) / l22};
 }
 
+// The density at a place so many sigmas squared off a normal of that covariance.
+double NormalDensity(double sigmas2, Mat2 cov)
+{
+    return std::exp(-sigmas2 / 2) / (2 * PI * std::sqrt(Determinant(cov)));
+}
+
 int RingOf(Vec2 at)
 {
     return std::min(CLUTTER_RINGS - 1, static_cast<int>(Length(at) / CLUTTER_RING_KM));
@@ -79,6 +85,18 @@ double Tracker::ClutterDensity(Vec2 at) const
     return clutterDensity_[RingOf(at)];
 }
 
+double Tracker::CellsDensity(Vec2 at, int64_t t) const
+{
+    double density = 0;
+    for (const Track& track : tracks_) {
+        const Place place = ForecastPlace(track.moving, t);
+        const Mat2 s = place.cov + StrikeScatter(place.position);
+        const double rate = std::max(MIN_RATE_PER_MINUTE, Rate(track, t));
+        density += rate * NormalDensity(Sigmas2(at - place.position, s), s);
+    }
+    return density;
+}
+
 void Tracker::CountClutter(int64_t end)
 {
     while (!clutter_.empty() && clutter_.front().time <= end - CLUTTER_SECONDS) {
@@ -113,7 +131,7 @@ void Tracker::Claim(const Observed& strike)
     for (size_t k = 0; k < tracks_.size(); ++k) {
         const Track& track = tracks_[k];
         const Vec2 off = strike.position - track.reachCentre;
-        if (Dot(off, off) > track.reachKm * track.reachKm) continue;
+        if (track.reachKm < 0 || Dot(off, off) > track.reachKm * track.reachKm) continue;
         const Place place = ForecastPlace(track.moving, strike.time);
         scatters[k] = StrikeScatter(place.position);
         const Mat2 s = place.cov + scatters[k];
@@ -121,7 +139,7 @@ void Tracker::Claim(const Observed& strike)
         if (d2 > GATE_SIGMAS * GATE_SIGMAS) continue;
         sigmas2[k] = d2;
         const double rate = std::max(MIN_RATE_PER_MINUTE, Rate(track, strike.time));
-        density[k] = rate * std::exp(-d2 / 2) / (2 * PI * std::sqrt(Determinant(s)));
+        density[k] = rate * NormalDensity(d2, s);
         total += density[k];
         if (density[k] > best) best = density[k], bestTrack = k;
     }
@@ -155,6 +173,19 @@ Mat2 Tracker::RobustScatter(double sigmas2, Mat2 scatter)
     return std::max(1.0, sigmas2 / (ROBUST_SIGMAS * ROBUST_SIGMAS)) * scatter;
 }
 
+// The strike's log odds of the track against the standing place, by their
+// forecasts' densities there, added to the cell's fading sum.
+void Tracker::WeighMotion(Track& track, int64_t at, double share, double moving2, Mat2 movingCov, double standing2,
+                          Mat2 standingCov)
+{
+    constexpr double FARTHEST2 = MOTION_SIGMAS * MOTION_SIGMAS;
+    const double odds = (std::min(standing2, FARTHEST2) - std::min(moving2, FARTHEST2)) / 2 +
+                        std::log(Determinant(standingCov) / Determinant(movingCov)) / 4;
+    const double fade = std::exp(-static_cast<double>(at - track.oddsAt) / MOTION_MEMORY_SECONDS);
+    track.history.movingLogOdds = fade * track.history.movingLogOdds + share * odds;
+    track.oddsAt = at;
+}
+
 Tracker::Offset Tracker::OffsetOf(const Track& track, const Observed& strike)
 {
     const Place place = ForecastPlace(track.moving, strike.time);
@@ -167,10 +198,13 @@ void Tracker::Observe(Track& track, const Observed& strike, double share, bool c
     const TrackEstimate forecast = Forecast(track.moving, strike.time);
     // The scatter is that of where the cell is, not of where the strike was put.
     const Mat2 scatter = RobustScatter(offset.sigmas2, offset.scatter);
-    track.moving = Correct(forecast, strike.position, (1 / share) * scatter);
+    track.moving = CorrectShared(forecast, strike.position, scatter, share);
     const StandingEstimate standing = Forecast(track.standing, strike.time);
     const Mat2 around = StrikeScatter(standing.position);
-    const Mat2 standingScatter = RobustScatter(Sigmas2(strike.position - standing.position, standing.cov + around), around);
+    const double standing2 = Sigmas2(strike.position - standing.position, standing.cov + around);
+    WeighMotion(track, strike.time, share, offset.sigmas2, forecast.PositionCov() + offset.scatter, standing2,
+                standing.cov + around);
+    const Mat2 standingScatter = RobustScatter(standing2, around);
     track.standing = Correct(standing, strike.position, (1 / share) * standingScatter);
     track.recent.push_back({strike.time, strike.position, (1 / share) * scatter, counted, share});
     track.recentShares += share;
@@ -178,6 +212,7 @@ void Tracker::Observe(Track& track, const Observed& strike, double share, bool c
     ++track.recentCounted;
     ++track.history.strikes;
     track.history.last = strike.time;
+    track.rateAtLast = Rate(track, strike.time);
 }
 
 void Tracker::Confirm(Track& track)
@@ -208,6 +243,7 @@ Tracker::Track Tracker::NewTrack(const std::vector<Observed>& strikes) const
     track.moving = track.settledMoving;
     track.standing = track.settledStanding;
     track.history.first = first.time;
+    track.oddsAt = first.time;
     for (const Observed& o : strikes) Observe(track, o, 1, true, OffsetOf(track, o));
     track.nextTrailAt = first.time;
     return track;
@@ -389,11 +425,17 @@ void Tracker::StartCells(int64_t end)
                 neighbours.push_back(k);
         }
         if (neighbours.size() < static_cast<size_t>(MIN_NEIGHBOURS)) continue;
-        const Mat2 around = 2 * core.scatter;
-        const double lone = ClutterDensity(core.position) * PI * NEIGHBOUR_SIGMAS * NEIGHBOUR_SIGMAS *
-                            std::sqrt(Determinant(around)) * (static_cast<double>(BIRTH_SECONDS) / 60);
-        if (static_cast<double>(neighbours.size()) < BIRTH_ODDS * lone) continue;
         neighbours.push_back(c);
+        // As many as lone strikes and the tails of the cells around would give where the group
+        // lies are no new cell (a far-flung core gathers a cell's far tail).
+        Vec2 centre;
+        for (size_t k : neighbours) centre = centre + (1.0 / static_cast<double>(neighbours.size())) * unclaimed_[k].position;
+        const Mat2 around = 2 * core.scatter;
+        const double expected = (ClutterDensity(centre) + CellsDensity(centre, core.time)) * PI * NEIGHBOUR_SIGMAS *
+                                NEIGHBOUR_SIGMAS * std::sqrt(Determinant(around)) *
+                                (static_cast<double>(BIRTH_SECONDS) / 60);
+        if (static_cast<double>(neighbours.size() - 1) < BIRTH_ODDS * expected) continue;
+        neighbours = Nearest(neighbours, centre);
         std::sort(neighbours.begin(), neighbours.end());
         std::vector<Observed> group;
         for (size_t k : neighbours) group.push_back(unclaimed_[k]), used[k] = true;
@@ -409,12 +451,35 @@ void Tracker::StartCells(int64_t end)
     unclaimed_ = std::move(left);
 }
 
+// Of a group, those about the place where most of them gather, the place moved to
+// their mean pass by pass: a group between two cells holds some of each, and a
+// cell started from it would sit between them.
+std::vector<size_t> Tracker::Nearest(std::vector<size_t> group, Vec2 centre) const
+{
+    for (int pass = 0; pass < CORE_PASSES; ++pass) {
+        std::vector<size_t> near;
+        Vec2 sum;
+        for (size_t k : group)
+            if (Sigmas2(unclaimed_[k].position - centre, unclaimed_[k].scatter) <= CORE_SIGMAS * CORE_SIGMAS)
+                near.push_back(k), sum = sum + unclaimed_[k].position;
+        if (near.size() < 2) break;
+        group = std::move(near);
+        centre = (1.0 / static_cast<double>(group.size())) * sum;
+    }
+    return group;
+}
+
 void Tracker::Reach(int64_t end)
 {
     // The gate is widest at the frame's end; the cell moves on and may be
     // corrected by a cell's spread or so meanwhile.
     const int64_t next = end + FRAME_SECONDS;
     for (Track& track : tracks_) {
+        // An ended cell claims no more: a lone strike on its track is no sign it lives on.
+        if (Ended(track, next)) {
+            track.reachKm = -1;
+            continue;
+        }
         const Place place = ForecastPlace(track.moving, next);
         const Mat2 s = place.cov + StrikeScatter(place.position);
         const double moved = Length(track.moving.Velocity()) * FRAME_SECONDS / 3600;
@@ -425,7 +490,9 @@ void Tracker::Reach(int64_t end)
 
 bool Tracker::Ended(const Track& track, int64_t now) const
 {
-    if (now - track.history.last > QUIET_END_SECONDS) return true;
+    const double quietFor = QUIET_STRIKES / std::max(MIN_RATE_PER_MINUTE, track.rateAtLast) * 60;
+    const double longest = std::clamp(quietFor, static_cast<double>(PAUSE_SECONDS), static_cast<double>(QUIET_END_SECONDS));
+    if (static_cast<double>(now - track.history.last) > longest) return true;
     return LargestSigma(ForecastPlace(track.moving, now).cov) > END_SIGMA_KM;
 }
 

@@ -21,13 +21,17 @@ constexpr int64_t FRAME_SECONDS = 60;
 constexpr double GATE_SIGMAS = 3;
 // Unclaimed strikes within so many sigmas of each other and so many
 // minutes are neighbours; a strike with enough of them, well above what
-// lone strikes there would give, starts a cell.
+// lone strikes and the tails of the cells there would give, starts a cell.
 constexpr double NEIGHBOUR_SIGMAS = 2;
 constexpr int64_t BIRTH_SECONDS = 15 * 60;
 constexpr int MIN_NEIGHBOURS = 4;
 constexpr double BIRTH_ODDS = 3;
+// A new cell takes of them those within this many sigmas of where they gather, found in so many passes.
+constexpr double CORE_SIGMAS = 1.5;
+constexpr int CORE_PASSES = 3;
 // A cell is told (and numbered) from this many strikes on, once its strikes fall
-// this many times thicker than the lone strikes around it.
+// this many times thicker than the lone strikes around it (a cell split off its
+// parent lies in the parent's tail).
 constexpr int MIN_CELL_STRIKES = 15;
 constexpr double CONFIRM_ODDS = 10;
 // The recent rate is over the split's while; a quiet cell's rate is not taken below the floor.
@@ -43,10 +47,20 @@ constexpr int CLUTTER_SECTORS = 8;
 // likelihood, from this share up; it is counted to the likeliest.
 constexpr double MIN_SHARE = 0.05;
 // A strike farther than this many sigmas off its cell's forecast corrects it as if
-// scattered by as much more: a stray one pulls less (a Huber weight).
-constexpr double ROBUST_SIGMAS = 2;
-// A cell without a strike for this long, or placed more loosely than this, has ended; after
-// the longer while it is forgotten (a strike on its track before that revives it).
+// scattered by as much more: a stray one, or one of a cell beside it at the
+// gate's edge, pulls less (a Huber weight).
+constexpr double ROBUST_SIGMAS = 1.5;
+// Whether a cell moves is told by how well its track and its standing place
+// foretold its strikes of about this long back, each strike taken no farther
+// off either than so many sigmas (a stray tells nothing).
+constexpr int64_t MOTION_MEMORY_SECONDS = 30 * 60;
+constexpr double MOTION_SIGMAS = 3;
+// A cell quiet for as long as it took to give this many strikes, but not before storms
+// pause or after the longest quiet, or placed more loosely than this, has ended and
+// claims no strike more (a lone one on its track is no sign it lives on); after the
+// longer while it is forgotten, till then told as ended.
+constexpr double QUIET_STRIKES = 8;
+constexpr int64_t PAUSE_SECONDS = 15 * 60;
 constexpr int64_t QUIET_END_SECONDS = 25 * 60;
 constexpr double END_SIGMA_KM = 30;
 constexpr int64_t FORGET_SECONDS = 45 * 60;
@@ -75,6 +89,8 @@ public:
     std::vector<CellView> Snapshot(int64_t now) const;
     // Cells forgotten by now, each as it was at its end, in the order they ended.
     const std::vector<CellView>& Finished() const { return finished_; }
+    // The cells followed now, told or not yet.
+    size_t Followed() const { return tracks_.size(); }
 
 private:
     struct Observed {
@@ -91,6 +107,8 @@ private:
         std::deque<Observed> recent;             // the last SPLIT_SECONDS' strikes
         int recentCounted = 0;                   // of them, the cell's own
         double recentShares = 0;                 // their shares summed: the cell's recent strikes
+        double rateAtLast = 0;                   // the rate as of its last strike
+        int64_t oddsAt = 0;                      // the time of the odds' last strike
         int64_t nextTrailAt = 0;
         bool twoGroupsSeen = false;              // at the last split check
         // Over the open frame no strike farther than this from here falls in its gate.
@@ -111,6 +129,7 @@ private:
     void EndCells(int64_t end);
     void Reach(int64_t end);
     Track NewTrack(const std::vector<Observed>& strikes) const;
+    std::vector<size_t> Nearest(std::vector<size_t> group, Vec2 centre) const;
     // How far a strike lies off a cell's forecast, in sigmas squared, and the scatter there.
     struct Offset {
         double sigmas2;
@@ -119,10 +138,13 @@ private:
     static Offset OffsetOf(const Track& track, const Observed& strike);
     void Observe(Track& track, const Observed& strike, double share, bool counted, Offset offset) const;
     static Mat2 RobustScatter(double sigmas2, Mat2 scatter);
+    static void WeighMotion(Track& track, int64_t at, double share, double moving2, Mat2 movingCov, double standing2,
+                            Mat2 standingCov);
     void Confirm(Track& track);
     bool Ended(const Track& track, int64_t now) const;
     double Rate(const Track& track, int64_t now) const;
     double ClutterDensity(Vec2 at) const; // lone strikes a km^2 a minute
+    double CellsDensity(Vec2 at, int64_t t) const; // the cells' strikes there, the same way
     void CountClutter(int64_t end);
     void Unclaimed(const Observed& strike);
 

@@ -33,17 +33,24 @@ std::vector<CellView> TrackAll(const std::vector<Strike>& strikes, int64_t now)
 
 // Of six runs (seeds 1 to 6), how many meet every bound at least: a floor
 // under what the tracker does today (docs/BENCHMARKS.md has it on 100 other
-// seeds). Where one cell runs into another, the one that ends there may
-// live on a while on the other's strikes; a cell that splits off is told
-// only once it has drifted well apart, and then from few strikes of its
-// own; of two whose paths cross, one is often pulled a little toward the
-// other; a weak cell's speed scatters by a sixth.
+// seeds). A cell that splits off is told only once it has drifted well
+// apart, and then from few strikes of its own; of three cells 25 km apart
+// across their track 75 km out (under three sigmas of a strike's scatter),
+// the first one started may hold two of them, and the one between is then
+// found late or in pieces; a weak cell's speed, told from a strike every two
+// minutes, scatters by a sixth, so its closest approach an hour ahead is
+// now and then more than ten minutes off.
 int RunsHoldingEveryBound(const std::string& name)
 {
-    if (name == "Splitting") return 3;
-    if (name == "CrossingPaths") return 1;
-    if (name == "WeakCellFromFar" || name == "WeakCellAmongFarStrays") return 3;
-    return 5;
+    if (name == "Splitting" || name == "ThreeInALine") return 3;
+    if (name == "WeakCellFromFar") return 5;
+    return 6;
+}
+
+// Cells closer than their scatter are found in one piece in most runs, not in every one.
+bool CellsWithinTheirScatter(const std::string& name)
+{
+    return name == "ThreeInALine";
 }
 
 // Each storm over six seeds: every true cell found, in one piece, in every
@@ -61,8 +68,10 @@ TEST_P(Tracking, FindsEveryCellOnceWithItsTrack)
         const std::vector<CellView> cells = TrackAll(seeded.strikes, seeded.strikes.back().time);
         const StormScore score = ScoreStorm(storm, seeded, cells);
         for (const CellScore& c : score.cells) {
-            EXPECT_NE(c.cell, nullptr) << "true cell " << c.truth + 1 << " not found";
-            EXPECT_EQ(c.pieces, 0) << "true cell " << c.truth + 1;
+            if (!CellsWithinTheirScatter(storm.name)) {
+                EXPECT_NE(c.cell, nullptr) << "true cell " << c.truth + 1 << " not found";
+                EXPECT_EQ(c.pieces, 0) << "true cell " << c.truth + 1;
+            }
             if (!c.failure.empty())
                 std::printf("  %s seed %u true cell %d: %s\n", storm.name, seed, c.truth + 1, c.failure.c_str());
         }
@@ -133,6 +142,83 @@ TEST(Tracking, TrueValuesLieWithinTwoReportedSigmas)
     EXPECT_GE(distance, 0.9 * cells) << distance << " of " << cells;
     EXPECT_GE(speed, 0.9 * cells) << speed << " of " << cells;
     EXPECT_GE(closest, 0.9 * cells) << closest << " of " << cells;
+}
+
+// Through a storm, not at its end only: at every quarter hour the place now
+// and the speed hold the truth within two sigmas for most cells, young and
+// quiet ones among them. (The closest approach is left to the end: a young
+// cell not yet told moving gives its distance now.)
+TEST(Tracking, TrueValuesLieWithinTwoReportedSigmasThroughTheStorm)
+{
+    int cells = 0, distance = 0, speed = 0;
+    for (const StormCase& storm : StormTable())
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            const SeededStorm seeded = GenerateStorm(storm, seed);
+            Tracker stream;
+            size_t next = 0;
+            for (int64_t now = seeded.start + 30 * 60; now <= seeded.strikes.back().time; now += 15 * 60) {
+                while (next < seeded.strikes.size() && seeded.strikes[next].time <= now) stream.Add(seeded.strikes[next++]);
+                stream.AdvanceTo(now);
+                const std::vector<CellView> tracked = CellsUpTo(stream, now);
+                for (const CellScore& c : ScoreStorm(storm, seeded, tracked).cells) {
+                    if (c.cell == nullptr) continue;
+                    ++cells;
+                    distance += c.distanceIn2Sigma;
+                    speed += c.speedIn2Sigma;
+                }
+            }
+        }
+    ASSERT_GT(cells, 200);
+    EXPECT_GE(distance, 0.9 * cells) << distance << " of " << cells;
+    EXPECT_GE(speed, 0.9 * cells) << speed << " of " << cells;
+}
+
+// A quiet cell is carried on along its track (a standing one stays), and its
+// place is the less sure the longer it has been quiet.
+TEST(Tracking, AQuietCellMovesOnLessSure)
+{
+    const StormCase& moving = StormTable()[9];
+    ASSERT_EQ(std::string(moving.name), "PausingTenMinutes"); // 30 km/h, no lightning from minute 40 to 50
+    const StormCase standing = {"StandingAndPausing", 60, {{0, 60, {20, -30}, {0, 0}, 3, 40, 50}}};
+    const struct {
+        const StormCase& storm;
+        double kmh;
+    } cases[] = {{moving, 30}, {standing, 0}};
+    for (const auto& c : cases)
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(std::string(c.storm.name) + " seed " + std::to_string(seed));
+            const SeededStorm seeded = GenerateStorm(c.storm, seed);
+            double sigmaBefore = 0;
+            Vec2 placeBefore;
+            for (int minute : {41, 45, 49}) {
+                const std::vector<CellView> cells = TrackAll(seeded.strikes, seeded.start + minute * 60);
+                ASSERT_EQ(cells.size(), 1u) << "at minute " << minute;
+                const CellView& cell = cells[0];
+                const double sigma = std::sqrt(cell.positionCov.ee + cell.positionCov.nn);
+                if (minute > 41) {
+                    EXPECT_GT(sigma, sigmaBefore) << "at minute " << minute;
+                    EXPECT_NEAR(Length(cell.position - placeBefore), c.kmh * 4 / 60, 1) << "at minute " << minute;
+                }
+                sigmaBefore = sigma, placeBefore = cell.position;
+            }
+        }
+}
+
+// A cell starts from a handful of strikes together: two or three in an empty
+// sky are none to follow (else every pair of lone strikes would be chased).
+TEST(Tracking, AFewStrikesTogetherStartNothing)
+{
+    const struct {
+        int strikes;
+        size_t followed;
+    } cases[] = {{2, 0}, {4, 0}, {8, 1}};
+    for (const auto& c : cases) {
+        Tracker tracker;
+        const int64_t start = 1000000 * FRAME_SECONDS;
+        for (int i = 0; i < c.strikes; ++i) tracker.Add({start + i * 5, 45, 30, StrikeType::NegativeCG});
+        tracker.AdvanceTo(start + 2 * FRAME_SECONDS);
+        EXPECT_EQ(tracker.Followed(), c.followed) << c.strikes << " strikes";
+    }
 }
 
 // A cell whose strikes part in two groups and come together again, the two

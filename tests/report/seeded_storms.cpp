@@ -261,6 +261,15 @@ const std::vector<StormCase>& StormTable()
         {"Splitting", 100, {{0, 100, {-50, -40}, {30, 20}, 4}, {40, 100, {-30, -40 + 40.0 / 3}, {30, -10}, 3}}},
         {"FormingNearTheStation", 60, {{10, 60, {3, 4}, {15, 10}, 4}}},
         {"PassingFifteenKmOff", 120, {{0, 120, {-45, 15}, {30, 0}, 3}}},
+        {"FastFarBesideSlowNear", 120, {{0, 120, {-150, 80}, {90, 0}, 4}, {0, 120, {25, -20}, {-7.2, 9.6}, 3}}},
+        // Moving together, 25 km apart across their track.
+        {"ThreeInALine", 100,
+         {{0, 100, {-70, -25}, {35, 0}, 3}, {0, 100, {-70, 0}, {35, 0}, 3}, {0, 100, {-70, 25}, {35, 0}, 3}}},
+        {"SlowCell", 120, {{0, 120, {-20, 15}, {8, -6}, 3}}},
+        // Opposite ways, 10 km apart, level with each other at minute 45.
+        {"PassingEachOther", 90, {{0, 90, {-5, 0}, {0, 40}, 4}, {0, 90, {5, 60}, {0, -40}, 4}}},
+        // The first dies 7 km short of the station, an hour before the storm ends.
+        {"EndingShortOfTheStation", 110, {{0, 50, {-30, -30}, {30, 30}, 4}, {0, 110, {40, -40}, {0, 0}, 3}}},
     };
     return storms;
 }
