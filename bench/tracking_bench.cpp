@@ -45,7 +45,7 @@ int Stream(const std::vector<std::string>& inputs)
         std::fprintf(stderr, "tracking-bench: %s\n", error.c_str());
         return 2;
     }
-    std::vector<Strike>& strikes = read.strikes;
+    std::vector<Strike> strikes = read.strikes.Strikes();
     std::stable_sort(strikes.begin(), strikes.end(), [](const Strike& a, const Strike& b) { return a.time < b.time; });
     auto start = std::chrono::steady_clock::now();
     Tracker once;

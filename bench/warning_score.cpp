@@ -159,7 +159,7 @@ bool SeasonThroughLogs(const Season& season, const std::string& dir, std::vector
     if (!WriteSeasonLogs(season, dir, error) ||
         !logs.Poll([](int64_t, std::optional<int64_t>) { return true; }, std::nullopt, read, error))
         return false;
-    strikes = std::move(read.strikes);
+    strikes = read.strikes.Strikes();
     std::stable_sort(strikes.begin(), strikes.end(), [](const Strike& a, const Strike& b) { return a.time < b.time; });
     return true;
 }

@@ -66,14 +66,31 @@ int64_t StreamStartFor(int64_t from)
     return DayStart(from) - 86400 - STREAM_WARM_UP_SECONDS;
 }
 
-void FindCells(std::span<const Strike> strikes, ReportFigures& f)
+namespace {
+
+template <class Strikes>
+void FindCellsIn(const Strikes& strikes, ReportFigures& f)
 {
     Tracker tracker;
-    const auto first = std::lower_bound(strikes.begin(), strikes.end(), StreamStartFor(f.from),
-                                        [](const Strike& s, int64_t t) { return s.time < t; });
-    for (auto s = first; s != strikes.end() && s->time <= f.now; ++s) tracker.Add(*s);
+    const int64_t start = StreamStartFor(f.from);
+    for (const Strike& s : strikes) {
+        if (s.time > f.now) break;
+        if (s.time >= start) tracker.Add(s);
+    }
     tracker.AdvanceTo(f.now);
     DescribeCells(tracker, f);
+}
+
+} // namespace
+
+void FindCells(std::span<const Strike> strikes, ReportFigures& f)
+{
+    FindCellsIn(strikes, f);
+}
+
+void FindCells(StrikeView strikes, ReportFigures& f)
+{
+    FindCellsIn(strikes, f);
 }
 
 void DescribeCells(const Tracker& tracker, ReportFigures& f)

@@ -34,3 +34,4 @@ std::vector<CellView> CellsUpTo(const Tracker& tracker, int64_t now);
 void DescribeCells(const Tracker& tracker, ReportFigures& figures);
 // The same from the logs' strikes by time, streamed from StreamStartFor the span.
 void FindCells(std::span<const Strike> strikes, ReportFigures& figures);
+void FindCells(StrikeView strikes, ReportFigures& figures);

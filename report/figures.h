@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "report/cell_view.h"
+#include "report/strike_list.h"
 #include "report/strikes.h"
 #include "report/warning.h"
 
@@ -77,8 +78,8 @@ struct ReportFigures {
     std::vector<CellTrack> cells; // of the span's last hours
     std::vector<DayCells> days;   // of a span over a day long, every day with a cell
     // Of the span, noise included, by time: a view into strikes the figures share.
-    std::span<const Strike> strikes;
-    std::shared_ptr<const std::vector<Strike>> strikesKept;
+    StrikeView strikes;
+    std::shared_ptr<const StrikeList> strikesKept;
     WarningFigures warning;
     // Lines of the logs left out (not a Corvane log's, or a strike that
     // cannot be true), and the first few of them as FILE:LINE: why: "line".

@@ -24,6 +24,14 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 // Logs are read on up to this many threads at once: each alone, the strikes
 // put together in the order of the names after, so the result is the same.
 constexpr size_t MAX_READERS = 8;
+// Logs read at once: their strikes are apart until put together, so a few
+// at a time keeps a year's folder from being held twice.
+constexpr size_t LOGS_READ_TOGETHER = 2 * MAX_READERS;
+// No line of a Corvane log is shorter (2026,07,01,06,00,00," -CG",0.0,0 and
+// its end): room for as many strikes as the bytes may hold is taken at once,
+// so that the strikes are not copied as they grow; what they do not fill is
+// never touched.
+constexpr uint64_t SHORTEST_LINE_BYTES = 32;
 
 std::string Printable(std::string_view line)
 {
@@ -48,18 +56,6 @@ int64_t ChangeTime(const std::string& path, uint64_t& size, std::error_code& fai
     size = fs::file_size(name, failed);
     if (failed) return -1;
     return static_cast<int64_t>(fs::last_write_time(name, failed).time_since_epoch().count());
-}
-
-// The logs' strikes one after the other, in the order of the names.
-void Gather(std::vector<std::vector<Strike>>& byLog, std::vector<Strike>& strikes)
-{
-    size_t total = strikes.size();
-    for (const std::vector<Strike>& log : byLog) total += log.size();
-    strikes.reserve(total);
-    for (std::vector<Strike>& log : byLog) {
-        strikes.insert(strikes.end(), log.begin(), log.end());
-        std::vector<Strike>().swap(log);
-    }
 }
 
 } // namespace
@@ -96,6 +92,13 @@ std::optional<int64_t> LogNameDay(const std::string& path)
 
 LogTail::LogTail(std::string path) : path_(std::move(path)), miles_(IsMileLogName(path_)), nameDay_(LogNameDay(path_))
 {
+}
+
+uint64_t LogTail::Unread() const
+{
+    std::error_code failed;
+    const uint64_t size = fs::file_size(PathOf(path_), failed);
+    return failed || size < offset_ ? 0 : size - offset_;
 }
 
 void LogTail::Rewind()
@@ -222,35 +225,63 @@ bool LogSet::Poll(const Wanted& wanted, std::optional<int64_t> newest, TailRead&
             reading.push_back(i);
             if (reading.size() > 1) continue;
             ReadLogs(reading, reads);
-            for (const Strike& s : reads[i].read.strikes)
-                if (!newest || s.time > *newest) newest = s.time;
+            const StrikeList& first = reads[i].read.strikes;
+            for (size_t k = 0; k < first.size(); ++k)
+                if (!newest || first.TimeAt(k) > *newest) newest = first.TimeAt(k);
         }
-        ReadLogs({reading.begin() + std::min<size_t>(1, reading.size()), reading.end()}, reads);
-        // Each log's strikes apart, then in the order of the names: the time
-        // order Corvane wrote them in, with nothing to sort.
-        std::vector<std::vector<Strike>> byLog(tails_.size());
+        const size_t before = read.strikes.size();
+        ReadInOrder(reading, reads, read.strikes);
         bool ok = true;
         for (size_t i : reading) {
             TailRead& one = reads[i].read;
             read_[i] = true;
-            byLog[i] = std::move(one.strikes);
             read.bad.insert(read.bad.end(), one.bad.begin(), one.bad.end());
             read.changed = read.changed || one.changed;
             read.restarted = read.restarted || one.restarted;
             if (ok && !reads[i].ok) error = reads[i].error, ok = false;
         }
         // What was read besides a log that failed counts all the same.
-        if (!ok) return Gather(byLog, read.strikes), false;
-        if (!read.restarted || pass == 1) {
-            Gather(byLog, read.strikes);
-            return true;
-        }
+        if (!ok) return false;
+        if (!read.restarted || pass == 1) return true;
         // One log was replaced: every log is read again, so that no strike counts twice.
+        read.strikes.Truncate(before);
         for (LogTail& tail : tails_) tail.Rewind();
         read.bad.clear();
         newest.reset();
     }
     return true;
+}
+
+// The logs after the first (read already) side by side, a few at a time.
+// Each log's strikes go on in the order of the names, the time order Corvane
+// wrote them in with nothing to sort, once the logs before it are read.
+void LogSet::ReadInOrder(const std::vector<size_t>& logs, std::vector<LogRead>& reads, StrikeList& strikes)
+{
+    if (logs.empty()) return;
+    std::vector<size_t> rest(logs.begin() + 1, logs.end()), byName = logs;
+    std::sort(rest.begin(), rest.end());
+    std::sort(byName.begin(), byName.end());
+    uint64_t bytes = 0;
+    for (size_t i : rest) bytes += tails_[i].Unread();
+    strikes.reserve(strikes.size() + reads[logs.front()].read.strikes.size() + bytes / SHORTEST_LINE_BYTES);
+    std::vector<bool> read(tails_.size(), false);
+    read[logs.front()] = true;
+    size_t gathered = 0;
+    const auto gather = [&] {
+        for (; gathered < byName.size() && read[byName[gathered]]; ++gathered) {
+            StrikeList& one = reads[byName[gathered]].read.strikes;
+            strikes.Append(one);
+            one = StrikeList();
+        }
+    };
+    for (size_t at = 0; at < rest.size(); at += LOGS_READ_TOGETHER) {
+        const std::vector<size_t> some(rest.begin() + static_cast<long>(at),
+                                       rest.begin() + static_cast<long>(std::min(at + LOGS_READ_TOGETHER, rest.size())));
+        ReadLogs(some, reads);
+        for (size_t i : some) read[i] = true;
+        gather();
+    }
+    gather();
 }
 
 void LogSet::ReadLogs(const std::vector<size_t>& logs, std::vector<LogRead>& reads)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "report/strike_list.h"
 #include "report/strikes.h"
 
 // A line left out: where, the line itself (bounded, printable) and why.
@@ -31,7 +32,7 @@ const char* ImpossibleStrike(const Strike& strike, int64_t logDay);
 std::optional<int64_t> LogNameDay(const std::string& path);
 
 struct TailRead {
-    std::vector<Strike> strikes; // as read, not sorted
+    StrikeList strikes; // as read, not sorted
     std::vector<BadLine> bad;
     bool restarted = false; // a log shrank or was replaced: strikes hold every log's anew
     bool changed = false;   // something was read
@@ -46,6 +47,7 @@ public:
     // unless takeUnended. False with error when the log cannot be read, a
     // line is bad and strict, or the log holds no Corvane line at all.
     bool Read(bool takeUnended, bool strict, TailRead& read, std::string& error);
+    uint64_t Unread() const; // the bytes after what was read, as the log's size says now
     // Forget what was read: the next Read starts at the beginning.
     void Rewind();
 
@@ -83,6 +85,7 @@ private:
         std::string error;
     };
     void ReadLogs(const std::vector<size_t>& logs, std::vector<LogRead>& reads);
+    void ReadInOrder(const std::vector<size_t>& logs, std::vector<LogRead>& reads, StrikeList& strikes);
 
     std::vector<std::string> inputs_;
     bool takeUnended_, strict_;

@@ -55,7 +55,7 @@ RadarFigures RadarOf(const ReportFigures& f, const Units& units)
     std::reverse(radar.marked.begin(), radar.marked.end());
     radar.shadedBefore = radar.marked.empty() ? 0 : radar.marked.front();
     for (size_t k = 0; k < f.strikes.size(); ++k) {
-        const Strike& s = f.strikes[k];
+        const Strike s = f.strikes[k];
         if (s.type == StrikeType::Noise) continue;
         if (!OnRadar(s, radar.range, units))
             ++radar.beyond;

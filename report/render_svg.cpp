@@ -116,9 +116,9 @@ void AddDensity(std::string& svg, const ReportFigures& f, const RadarFigures& ra
     const double range = radar.range;
     std::vector<int> counts(cells * cells, 0);
     for (size_t i = 0; i < radar.shadedBefore; ++i) {
-        const Strike* s = &f.strikes[i];
-        if (!OnRadar(*s, range, units)) continue;
-        const Pixel p = RadarPixel(s->bearingDeg, units.Distance(s->distanceKm), range);
+        const Strike s = f.strikes[i];
+        if (!OnRadar(s, range, units)) continue;
+        const Pixel p = RadarPixel(s.bearingDeg, units.Distance(s.distanceKm), range);
         const int cx = static_cast<int>(p.x) / DENSITY_CELL_PX, cy = static_cast<int>(p.y) / DENSITY_CELL_PX;
         if (p.x >= 0 && p.y >= 0 && cx < cells && cy < cells) ++counts[static_cast<size_t>(cy * cells + cx)];
     }
@@ -342,7 +342,7 @@ Radar DrawRadar(const ReportFigures& f, const RadarFigures& radar, const Units& 
 
     Add(svg, "<g fill=\"none\" stroke-width=\"%g\">", MARK_STROKE_WIDTH);
     for (size_t k = 0; k < radar.marked.size(); ++k) {
-        const Strike& s = f.strikes[radar.marked[k]];
+        const Strike s = f.strikes[radar.marked[k]];
         AddMark(svg, s.type, RadarPixel(s.bearingDeg, units.Distance(s.distanceKm), range),
                 AGE_COLOURS[radar.markAge[k]]);
     }

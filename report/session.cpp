@@ -20,21 +20,35 @@ bool Earlier(const Strike& a, const Strike& b)
     return a.time < b.time;
 }
 
-std::vector<Strike>::const_iterator FirstAtOrAfter(const std::vector<Strike>& strikes, int64_t t)
+StrikeList InTimeOrder(StrikeList strikes)
 {
-    return std::lower_bound(strikes.begin(), strikes.end(), t, [](const Strike& s, int64_t at) { return s.time < at; });
+    if (strikes.InTimeOrder()) return strikes;
+    std::vector<Strike> sorted = strikes.Strikes();
+    std::stable_sort(sorted.begin(), sorted.end(), Earlier);
+    return StrikeList(sorted);
+}
+
+// Fresh strikes older than the newest kept go in among them, after the kept ones of their second.
+void MergeInto(StrikeList& kept, const StrikeList& fresh)
+{
+    const size_t from = kept.FirstAfter(fresh.front().time);
+    const std::vector<Strike> tail = kept.Strikes(from), more = fresh.Strikes();
+    std::vector<Strike> merged(tail.size() + more.size());
+    std::merge(tail.begin(), tail.end(), more.begin(), more.end(), merged.begin(), Earlier);
+    kept.Truncate(from);
+    kept.Append(StrikeList(merged));
 }
 
 } // namespace
 
 Session::Session(const ReportOptions& options)
-    : options_(options), strikes_(std::make_shared<std::vector<Strike>>()), history_(WarningSettingsOf(options))
+    : options_(options), strikes_(std::make_shared<StrikeList>()), history_(WarningSettingsOf(options))
 {
 }
 
 void Session::Restart()
 {
-    strikes_ = std::make_shared<std::vector<Strike>>();
+    strikes_ = std::make_shared<StrikeList>();
     history_ = WarningHistory(WarningSettingsOf(options_));
     trackedTo_ = INT64_MIN;
     catchUp_.reset();
@@ -44,33 +58,33 @@ void Session::Restart()
     firstSkipped_.clear();
 }
 
-void Session::Feed(std::vector<Strike> strikes)
+void Session::Feed(StrikeList strikes)
 {
     if (strikes.empty()) return;
-    if (!std::is_sorted(strikes.begin(), strikes.end(), Earlier)) std::stable_sort(strikes.begin(), strikes.end(), Earlier);
+    strikes = InTimeOrder(std::move(strikes));
     const int64_t oldestFresh = strikes.front().time;
     oldest_ = fed_ ? std::min(oldest_, oldestFresh) : oldestFresh;
     newest_ = fed_ ? std::max(newest_, strikes.back().time) : strikes.back().time;
     fed_ = true;
-    std::vector<Strike>& kept = Kept();
+    StrikeList& kept = Kept();
     const size_t before = kept.size();
     if (before == 0)
         kept = std::move(strikes);
+    else if (oldestFresh < kept.back().time)
+        MergeInto(kept, strikes);
     else
-        kept.insert(kept.end(), strikes.begin(), strikes.end());
-    if (before > 0 && kept[before].time < kept[before - 1].time)
-        std::inplace_merge(kept.begin(), kept.begin() + static_cast<long>(before), kept.end(), Earlier);
+        kept.Append(strikes);
     Track(before, oldestFresh);
     // Only a span that ends at the newest strike and starts before it can let
     // go, of what its stream does not start with.
     if (options_.lastSeconds > 0 || (options_.from.given && !options_.to.given))
-        kept.erase(kept.begin(), FirstAtOrAfter(kept, StreamStart()));
+        kept.EraseFirst(kept.FirstAtOrAfter(StreamStart()));
 }
 
 // Figures made before share the strikes: they keep theirs, these change.
-std::vector<Strike>& Session::Kept()
+StrikeList& Session::Kept()
 {
-    if (strikes_.use_count() > 1) strikes_ = std::make_shared<std::vector<Strike>>(*strikes_);
+    if (strikes_.use_count() > 1) strikes_ = std::make_shared<StrikeList>(*strikes_);
     return *strikes_;
 }
 
@@ -87,24 +101,25 @@ int64_t Session::StreamStart() const
 // before it when there is one.
 void Session::Track(size_t fresh, int64_t oldestFresh)
 {
-    const std::vector<Strike>& kept = *strikes_;
+    const StrikeList& kept = *strikes_;
     if (trackedTo_ != INT64_MIN && oldestFresh < trackedTo_) {
         const bool resume = catchUp_ && oldestFresh >= catchUp_->at;
         history_ = resume ? catchUp_->history : WarningHistory(WarningSettingsOf(options_));
-        fresh = resume ? static_cast<size_t>(FirstAtOrAfter(kept, catchUp_->at) - kept.begin()) : 0;
+        fresh = resume ? kept.FirstAtOrAfter(catchUp_->at) : 0;
     }
-    const size_t start = static_cast<size_t>(FirstAtOrAfter(kept, StreamStart()) - kept.begin());
+    const size_t start = kept.FirstAtOrAfter(StreamStart());
     // Under --watch, the stream as it was before every strike from a while
     // before the newest on, so that a late line is not a run from the start.
     const int64_t copyFrom = options_.watchSeconds > 0 ? newest_ - CATCH_UP_SECONDS : INT64_MAX;
     bool copied = false;
     for (size_t i = std::max(fresh, start); i < kept.size(); ++i) {
-        const bool firstOfItsTime = i == 0 || kept[i - 1].time < kept[i].time;
-        if (!copied && firstOfItsTime && kept[i].time >= copyFrom && (!catchUp_ || catchUp_->at < kept[i].time)) {
-            catchUp_ = CatchUp{kept[i].time, history_};
+        const Strike strike = kept[i];
+        const bool firstOfItsTime = i == 0 || kept.TimeAt(i - 1) < strike.time;
+        if (!copied && firstOfItsTime && strike.time >= copyFrom && (!catchUp_ || catchUp_->at < strike.time)) {
+            catchUp_ = CatchUp{strike.time, history_};
             copied = true;
         }
-        history_.Feed(kept[i]);
+        history_.Feed(strike);
     }
     trackedTo_ = kept.back().time;
     history_.AdvanceStreamTo(trackedTo_);
@@ -143,14 +158,14 @@ bool Session::Figures(int64_t now, int64_t warningNow, ReportFigures& figures, s
         return error = "the span is backwards: it starts at " + DateTimeText(from) + ", after its end at " +
                        DateTimeText(to),
                false;
-    const std::span<const Strike> strikes = StrikesBetween(*strikes_, from, to);
+    const StrikeView strikes = StrikesBetween(*strikes_, from, to);
     if (strikes.empty()) return error = "no strikes from " + DateTimeText(from) + " to " + DateTimeText(to), false;
     figures = Summarise(strikes_, strikes, from, to);
     // A span that ends before the newest strike is tracked anew up to its end.
     if (figures.now == trackedTo_)
         DescribeCells(history_.Stream(), figures);
     else
-        FindCells(*strikes_, figures);
+        FindCells(StrikeView(*strikes_), figures);
     // The warning goes on from the stream to its own now (the clock's); a now
     // before the newest strike (--now) is issued anew up to it.
     const int64_t shownTo = std::max(figures.to, warningNow);

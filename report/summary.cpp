@@ -36,23 +36,19 @@ int64_t BinSecondsFor(int64_t span)
     return 60 * 60;
 }
 
-std::span<const Strike> StrikesBetween(const std::vector<Strike>& strikes, int64_t from, int64_t to)
+StrikeView StrikesBetween(const StrikeList& strikes, int64_t from, int64_t to)
 {
-    auto first = std::lower_bound(strikes.begin(), strikes.end(), from,
-                                  [](const Strike& s, int64_t t) { return s.time < t; });
-    auto last = std::upper_bound(first, strikes.end(), to,
-                                 [](int64_t t, const Strike& s) { return t < s.time; });
-    return {first, last};
+    const size_t first = strikes.FirstAtOrAfter(from);
+    return {strikes, first, std::max(first, strikes.FirstAfter(to))};
 }
 
 ReportFigures Summarise(std::vector<Strike> strikes, int64_t from, int64_t to)
 {
-    auto kept = std::make_shared<const std::vector<Strike>>(std::move(strikes));
-    return Summarise(kept, *kept, from, to);
+    auto kept = std::make_shared<const StrikeList>(strikes);
+    return Summarise(kept, StrikeView(*kept), from, to);
 }
 
-ReportFigures Summarise(std::shared_ptr<const std::vector<Strike>> kept, std::span<const Strike> strikes, int64_t from,
-                        int64_t to)
+ReportFigures Summarise(std::shared_ptr<const StrikeList> kept, StrikeView strikes, int64_t from, int64_t to)
 {
     ReportFigures f;
     f.from = from;

@@ -45,7 +45,7 @@ struct Poller {
         EXPECT_TRUE(logs.Poll([](int64_t, std::optional<int64_t>) { return true; }, std::nullopt, read, error)) << error;
         restarted = read.restarted;
         bad = read.bad;
-        strikes = read.strikes;
+        strikes = read.strikes.Strikes();
         return strikes.size();
     }
 };
@@ -81,6 +81,30 @@ TEST(LogTail, ALogThatShrankOrWasReplacedIsReadFromItsStart)
     EXPECT_EQ(poller.Look(), 2u);
     EXPECT_TRUE(poller.restarted);
     EXPECT_EQ(poller.strikes[0].time, NOON + 2 * 3600);
+}
+
+// A folder of more logs than are read together: every strike once, in the
+// order of the names, at the first look and after a log was replaced.
+TEST(LogTail, ManyLogsComeInTheOrderOfTheirNamesEachOnce)
+{
+    TempWorkDir dir;
+    constexpr int DAYS = 30;
+    const auto logName = [](int day) { return "L202606" + std::string(day < 10 ? "0" : "") + std::to_string(day) + ".csv"; };
+    for (int day = 1; day <= DAYS; ++day) WriteFileBytes(logName(day), Line(day, 12, 0, 0, day) + Line(day, 12, 0, 1, day));
+    Poller poller({"."});
+    const auto expectEveryDayInOrder = [&](int linesOfDay5) {
+        std::vector<float> seen, expected;
+        for (const Strike& s : poller.strikes) seen.push_back(s.distanceKm);
+        for (int day = 1; day <= DAYS; ++day)
+            for (int k = 0; k < (day == 5 ? linesOfDay5 : 2); ++k) expected.push_back(static_cast<float>(day));
+        EXPECT_EQ(seen, expected);
+    };
+    poller.Look();
+    expectEveryDayInOrder(2);
+    WriteFileBytes(logName(5), Line(5, 13, 0, 0, 5));
+    poller.Look();
+    EXPECT_TRUE(poller.restarted);
+    expectEveryDayInOrder(1);
 }
 
 TEST(LogTail, BlankLinesAByteOrderMarkAndAnEmptyLogAreNoFaults)
