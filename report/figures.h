@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "report/cell_view.h"
-#include "report/strike_list.h"
+#include "report/packed_strikes.h"
 #include "report/strikes.h"
 #include "report/warning.h"
 
@@ -79,7 +79,7 @@ struct ReportFigures {
     std::vector<DayCells> days;   // of a span over a day long, every day with a cell
     // Of the span, noise included, by time: a view into strikes the figures share.
     StrikeView strikes;
-    std::shared_ptr<const StrikeList> strikesKept;
+    std::shared_ptr<const PackedStrikes> strikesKept;
     WarningFigures warning;
     // Lines of the logs left out (not a Corvane log's, or a strike that
     // cannot be true), and the first few of them as FILE:LINE: why: "line".

@@ -2,7 +2,7 @@
 
 #include "report/warning_history.h"
 
-WarningFigures LiveWarning(const StrikeList& strikes, int64_t now, int64_t from, int64_t to,
+WarningFigures LiveWarning(const PackedStrikes& strikes, int64_t now, int64_t from, int64_t to,
                            const WarningSettings& settings)
 {
     WarningHistory history(settings);

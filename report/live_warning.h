@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "report/strike_list.h"
+#include "report/packed_strikes.h"
 #include "report/warning.h"
 
 // strikes by time; those after now are left out.
-WarningFigures LiveWarning(const StrikeList& strikes, int64_t now, int64_t from, int64_t to,
+WarningFigures LiveWarning(const PackedStrikes& strikes, int64_t now, int64_t from, int64_t to,
                            const WarningSettings& settings);

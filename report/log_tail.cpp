@@ -225,7 +225,7 @@ bool LogSet::Poll(const Wanted& wanted, std::optional<int64_t> newest, TailRead&
             reading.push_back(i);
             if (reading.size() > 1) continue;
             ReadLogs(reading, reads);
-            const StrikeList& first = reads[i].read.strikes;
+            const PackedStrikes& first = reads[i].read.strikes;
             for (size_t k = 0; k < first.size(); ++k)
                 if (!newest || first.TimeAt(k) > *newest) newest = first.TimeAt(k);
         }
@@ -255,7 +255,7 @@ bool LogSet::Poll(const Wanted& wanted, std::optional<int64_t> newest, TailRead&
 // The logs after the first (read already) side by side, a few at a time.
 // Each log's strikes go on in the order of the names, the time order Corvane
 // wrote them in with nothing to sort, once the logs before it are read.
-void LogSet::ReadInOrder(const std::vector<size_t>& logs, std::vector<LogRead>& reads, StrikeList& strikes)
+void LogSet::ReadInOrder(const std::vector<size_t>& logs, std::vector<LogRead>& reads, PackedStrikes& strikes)
 {
     if (logs.empty()) return;
     std::vector<size_t> rest(logs.begin() + 1, logs.end()), byName = logs;
@@ -269,9 +269,9 @@ void LogSet::ReadInOrder(const std::vector<size_t>& logs, std::vector<LogRead>& 
     size_t gathered = 0;
     const auto gather = [&] {
         for (; gathered < byName.size() && read[byName[gathered]]; ++gathered) {
-            StrikeList& one = reads[byName[gathered]].read.strikes;
+            PackedStrikes& one = reads[byName[gathered]].read.strikes;
             strikes.Append(one);
-            one = StrikeList();
+            one = PackedStrikes();
         }
     };
     for (size_t at = 0; at < rest.size(); at += LOGS_READ_TOGETHER) {

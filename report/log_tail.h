@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "report/strike_list.h"
+#include "report/packed_strikes.h"
 #include "report/strikes.h"
 
 // A line left out: where, the line itself (bounded, printable) and why.
@@ -32,7 +32,7 @@ const char* ImpossibleStrike(const Strike& strike, int64_t logDay);
 std::optional<int64_t> LogNameDay(const std::string& path);
 
 struct TailRead {
-    StrikeList strikes; // as read, not sorted
+    PackedStrikes strikes; // as read, not sorted
     std::vector<BadLine> bad;
     bool restarted = false; // a log shrank or was replaced: strikes hold every log's anew
     bool changed = false;   // something was read
@@ -85,7 +85,7 @@ private:
         std::string error;
     };
     void ReadLogs(const std::vector<size_t>& logs, std::vector<LogRead>& reads);
-    void ReadInOrder(const std::vector<size_t>& logs, std::vector<LogRead>& reads, StrikeList& strikes);
+    void ReadInOrder(const std::vector<size_t>& logs, std::vector<LogRead>& reads, PackedStrikes& strikes);
 
     std::vector<std::string> inputs_;
     bool takeUnended_, strict_;

@@ -20,35 +20,35 @@ bool Earlier(const Strike& a, const Strike& b)
     return a.time < b.time;
 }
 
-StrikeList InTimeOrder(StrikeList strikes)
+PackedStrikes InTimeOrder(PackedStrikes strikes)
 {
     if (strikes.InTimeOrder()) return strikes;
     std::vector<Strike> sorted = strikes.Strikes();
     std::stable_sort(sorted.begin(), sorted.end(), Earlier);
-    return StrikeList(sorted);
+    return PackedStrikes(sorted);
 }
 
 // Fresh strikes older than the newest kept go in among them, after the kept ones of their second.
-void MergeInto(StrikeList& kept, const StrikeList& fresh)
+void MergeInto(PackedStrikes& kept, const PackedStrikes& fresh)
 {
     const size_t from = kept.FirstAfter(fresh.front().time);
     const std::vector<Strike> tail = kept.Strikes(from), more = fresh.Strikes();
     std::vector<Strike> merged(tail.size() + more.size());
     std::merge(tail.begin(), tail.end(), more.begin(), more.end(), merged.begin(), Earlier);
     kept.Truncate(from);
-    kept.Append(StrikeList(merged));
+    kept.Append(PackedStrikes(merged));
 }
 
 } // namespace
 
 Session::Session(const ReportOptions& options)
-    : options_(options), strikes_(std::make_shared<StrikeList>()), history_(WarningSettingsOf(options))
+    : options_(options), strikes_(std::make_shared<PackedStrikes>()), history_(WarningSettingsOf(options))
 {
 }
 
 void Session::Restart()
 {
-    strikes_ = std::make_shared<StrikeList>();
+    strikes_ = std::make_shared<PackedStrikes>();
     history_ = WarningHistory(WarningSettingsOf(options_));
     trackedTo_ = INT64_MIN;
     catchUp_.reset();
@@ -58,7 +58,7 @@ void Session::Restart()
     firstSkipped_.clear();
 }
 
-void Session::Feed(StrikeList strikes)
+void Session::Feed(PackedStrikes strikes)
 {
     if (strikes.empty()) return;
     strikes = InTimeOrder(std::move(strikes));
@@ -66,7 +66,7 @@ void Session::Feed(StrikeList strikes)
     oldest_ = fed_ ? std::min(oldest_, oldestFresh) : oldestFresh;
     newest_ = fed_ ? std::max(newest_, strikes.back().time) : strikes.back().time;
     fed_ = true;
-    StrikeList& kept = Kept();
+    PackedStrikes& kept = Kept();
     const size_t before = kept.size();
     if (before == 0)
         kept = std::move(strikes);
@@ -82,9 +82,9 @@ void Session::Feed(StrikeList strikes)
 }
 
 // Figures made before share the strikes: they keep theirs, these change.
-StrikeList& Session::Kept()
+PackedStrikes& Session::Kept()
 {
-    if (strikes_.use_count() > 1) strikes_ = std::make_shared<StrikeList>(*strikes_);
+    if (strikes_.use_count() > 1) strikes_ = std::make_shared<PackedStrikes>(*strikes_);
     return *strikes_;
 }
 
@@ -101,7 +101,7 @@ int64_t Session::StreamStart() const
 // before it when there is one.
 void Session::Track(size_t fresh, int64_t oldestFresh)
 {
-    const StrikeList& kept = *strikes_;
+    const PackedStrikes& kept = *strikes_;
     if (trackedTo_ != INT64_MIN && oldestFresh < trackedTo_) {
         const bool resume = catchUp_ && oldestFresh >= catchUp_->at;
         history_ = resume ? catchUp_->history : WarningHistory(WarningSettingsOf(options_));

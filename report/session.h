@@ -19,8 +19,8 @@ public:
     explicit Session(const ReportOptions& options);
     // Everything fed so far is forgotten (the logs are read anew).
     void Restart();
-    void Feed(StrikeList strikes); // in any order
-    void Feed(const std::vector<Strike>& strikes) { Feed(StrikeList(strikes)); }
+    void Feed(PackedStrikes strikes); // in any order
+    void Feed(const std::vector<Strike>& strikes) { Feed(PackedStrikes(strikes)); }
     void Skip(const std::vector<BadLine>& lines);
     std::optional<int64_t> Newest() const;
     // Whether a log dated day may hold strikes of the span or of its stream before it.
@@ -39,10 +39,10 @@ private:
     int64_t StreamStart() const; // StreamStartFor the span as of the newest strike
 
     ReportOptions options_;
-    StrikeList& Kept(); // strikes_, to change
+    PackedStrikes& Kept(); // strikes_, to change
 
     // By time, from the span's stream start on when the span lets go; shared with the figures.
-    std::shared_ptr<StrikeList> strikes_;
+    std::shared_ptr<PackedStrikes> strikes_;
     bool fed_ = false;
     int64_t oldest_ = 0, newest_ = 0; // of every strike fed, kept or not
     int64_t skipped_ = 0;

@@ -36,7 +36,7 @@ int64_t BinSecondsFor(int64_t span)
     return 60 * 60;
 }
 
-StrikeView StrikesBetween(const StrikeList& strikes, int64_t from, int64_t to)
+StrikeView StrikesBetween(const PackedStrikes& strikes, int64_t from, int64_t to)
 {
     const size_t first = strikes.FirstAtOrAfter(from);
     return {strikes, first, std::max(first, strikes.FirstAfter(to))};
@@ -44,11 +44,11 @@ StrikeView StrikesBetween(const StrikeList& strikes, int64_t from, int64_t to)
 
 ReportFigures Summarise(std::vector<Strike> strikes, int64_t from, int64_t to)
 {
-    auto kept = std::make_shared<const StrikeList>(strikes);
+    auto kept = std::make_shared<const PackedStrikes>(strikes);
     return Summarise(kept, StrikeView(*kept), from, to);
 }
 
-ReportFigures Summarise(std::shared_ptr<const StrikeList> kept, StrikeView strikes, int64_t from, int64_t to)
+ReportFigures Summarise(std::shared_ptr<const PackedStrikes> kept, StrikeView strikes, int64_t from, int64_t to)
 {
     ReportFigures f;
     f.from = from;

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "report/strike_list.h"
+#include "report/packed_strikes.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ bool Same(const Strike& a, const Strike& b)
     return a.time == b.time && a.bearingDeg == b.bearingDeg && a.distanceKm == b.distanceKm && a.type == b.type;
 }
 
-TEST(StrikeList, GivesBackEveryStrikeExactlyWhateverItsTimeAgainstTheFirst)
+TEST(PackedStrikes, GivesBackEveryStrikeExactlyWhateverItsTimeAgainstTheFirst)
 {
     const std::vector<Strike> strikes = {
         {NOON, 359.9f, 0.1f, StrikeType::NegativeCG},
@@ -25,23 +25,23 @@ TEST(StrikeList, GivesBackEveryStrikeExactlyWhateverItsTimeAgainstTheFirst)
         {NOON + 1, 12.3f, 40.2336f, StrikeType::NegativeIC}, // a mile log's 25 mi
         {NOON + 2, 0, 0, StrikeType::Noise},
     };
-    const StrikeList list(strikes);
+    const PackedStrikes list(strikes);
     ASSERT_EQ(list.size(), strikes.size());
     for (size_t i = 0; i < strikes.size(); ++i) EXPECT_TRUE(Same(list[i], strikes[i])) << i;
-    StrikeList appended;
+    PackedStrikes appended;
     appended.push_back({NOON + 86400 * 9000, 1, 1, StrikeType::Noise});
     appended.Append(list);
     for (size_t i = 0; i < strikes.size(); ++i) EXPECT_TRUE(Same(appended[i + 1], strikes[i])) << i;
-    StrikeList far;
+    PackedStrikes far;
     far.push_back({NOON, 0, 0, StrikeType::Noise});
     EXPECT_THROW(far.push_back({NOON + int64_t{70} * 365 * 86400, 0, 0, StrikeType::Noise}), std::out_of_range);
 }
 
-TEST(StrikeList, FindsByTimeAndLetsGoOfTheOldest)
+TEST(PackedStrikes, FindsByTimeAndLetsGoOfTheOldest)
 {
     std::vector<Strike> strikes;
     for (int64_t t : {0, 10, 10, 10, 20, 30}) strikes.push_back({NOON + t, 0, static_cast<float>(t), StrikeType::PositiveCG});
-    StrikeList list(strikes);
+    PackedStrikes list(strikes);
     EXPECT_TRUE(list.InTimeOrder());
     struct Case {
         int64_t t;

@@ -1,15 +1,15 @@
-#include "report/strike_list.h"
+#include "report/packed_strikes.h"
 
 #include <limits>
 #include <stdexcept>
 
-StrikeList::StrikeList(std::span<const Strike> strikes)
+PackedStrikes::PackedStrikes(std::span<const Strike> strikes)
 {
     reserve(strikes.size());
     for (const Strike& s : strikes) push_back(s);
 }
 
-void StrikeList::push_back(const Strike& s)
+void PackedStrikes::push_back(const Strike& s)
 {
     if (empty()) base_ = s.time;
     const int64_t offset = s.time - base_;
@@ -19,30 +19,30 @@ void StrikeList::push_back(const Strike& s)
     types_.push_back(static_cast<uint8_t>(s.type));
 }
 
-void StrikeList::Append(const StrikeList& more)
+void PackedStrikes::Append(const PackedStrikes& more)
 {
     for (size_t i = 0; i < more.size(); ++i) push_back(more[i]);
 }
 
-void StrikeList::reserve(size_t n)
+void PackedStrikes::reserve(size_t n)
 {
     places_.reserve(n);
     types_.reserve(n);
 }
 
-void StrikeList::Truncate(size_t n)
+void PackedStrikes::Truncate(size_t n)
 {
     places_.resize(n);
     types_.resize(n);
 }
 
-void StrikeList::EraseFirst(size_t n)
+void PackedStrikes::EraseFirst(size_t n)
 {
     places_.erase(places_.begin(), places_.begin() + static_cast<long>(n));
     types_.erase(types_.begin(), types_.begin() + static_cast<long>(n));
 }
 
-size_t StrikeList::FirstAtOrAfter(int64_t t) const
+size_t PackedStrikes::FirstAtOrAfter(int64_t t) const
 {
     size_t low = 0, high = size();
     while (low < high) {
@@ -55,19 +55,19 @@ size_t StrikeList::FirstAtOrAfter(int64_t t) const
     return low;
 }
 
-size_t StrikeList::FirstAfter(int64_t t) const
+size_t PackedStrikes::FirstAfter(int64_t t) const
 {
     return t == std::numeric_limits<int64_t>::max() ? size() : FirstAtOrAfter(t + 1);
 }
 
-bool StrikeList::InTimeOrder() const
+bool PackedStrikes::InTimeOrder() const
 {
     for (size_t i = 1; i < size(); ++i)
         if (places_[i].time < places_[i - 1].time) return false;
     return true;
 }
 
-std::vector<Strike> StrikeList::Strikes(size_t from) const
+std::vector<Strike> PackedStrikes::Strikes(size_t from) const
 {
     std::vector<Strike> strikes;
     strikes.reserve(size() - from);

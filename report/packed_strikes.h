@@ -10,10 +10,10 @@
 
 #include "report/strikes.h"
 
-class StrikeList {
+class PackedStrikes {
 public:
-    StrikeList() = default;
-    explicit StrikeList(std::span<const Strike> strikes);
+    PackedStrikes() = default;
+    explicit PackedStrikes(std::span<const Strike> strikes);
 
     size_t size() const { return places_.size(); }
     bool empty() const { return places_.empty(); }
@@ -28,7 +28,7 @@ public:
 
     // Throws std::out_of_range for a strike more than 68 years from the first.
     void push_back(const Strike& strike);
-    void Append(const StrikeList& more);
+    void Append(const PackedStrikes& more);
     void reserve(size_t n);
     void Truncate(size_t n);       // keeps the first n
     void EraseFirst(size_t n);     // lets the first n go
@@ -40,13 +40,13 @@ public:
 
     class Iterator {
     public:
-        Iterator(const StrikeList* list, size_t i) : list_(list), i_(i) {}
+        Iterator(const PackedStrikes* list, size_t i) : list_(list), i_(i) {}
         Strike operator*() const { return (*list_)[i_]; }
         Iterator& operator++() { return ++i_, *this; }
         bool operator!=(const Iterator& other) const { return i_ != other.i_; }
 
     private:
-        const StrikeList* list_;
+        const PackedStrikes* list_;
         size_t i_;
     };
     Iterator begin() const { return {this, 0}; }
@@ -66,18 +66,18 @@ private:
 class StrikeView {
 public:
     StrikeView() = default;
-    StrikeView(const StrikeList& list, size_t first, size_t last) : list_(&list), first_(first), last_(last) {}
-    explicit StrikeView(const StrikeList& list) : StrikeView(list, 0, list.size()) {}
+    StrikeView(const PackedStrikes& list, size_t first, size_t last) : list_(&list), first_(first), last_(last) {}
+    explicit StrikeView(const PackedStrikes& list) : StrikeView(list, 0, list.size()) {}
 
     size_t size() const { return last_ - first_; }
     bool empty() const { return first_ == last_; }
     Strike operator[](size_t i) const { return (*list_)[first_ + i]; }
     Strike front() const { return (*this)[0]; }
     Strike back() const { return (*this)[size() - 1]; }
-    StrikeList::Iterator begin() const { return {list_, first_}; }
-    StrikeList::Iterator end() const { return {list_, last_}; }
+    PackedStrikes::Iterator begin() const { return {list_, first_}; }
+    PackedStrikes::Iterator end() const { return {list_, last_}; }
 
 private:
-    const StrikeList* list_ = nullptr;
+    const PackedStrikes* list_ = nullptr;
     size_t first_ = 0, last_ = 0;
 };
