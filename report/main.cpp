@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -211,5 +212,9 @@ int main(int argc, char** argv)
     if (options.version) return std::printf("corvane-report %s\n", CORVANE_VERSION), 0;
     if (fromExplorer) options.watchSeconds = 1;
     if (!GuardLogs(options, error)) return Fail(BAD_INPUT, error);
-    return options.watchSeconds > 0 ? Watch(options, fromExplorer) : WriteOnce(options);
+    try {
+        return options.watchSeconds > 0 ? Watch(options, fromExplorer) : WriteOnce(options);
+    } catch (const std::out_of_range& e) { // the strikes kept packed
+        return Fail(BAD_INPUT, e.what());
+    }
 }

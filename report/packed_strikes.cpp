@@ -14,7 +14,7 @@ void PackedStrikes::push_back(const Strike& s)
     if (empty()) base_ = s.time;
     const int64_t offset = s.time - base_;
     if (offset < std::numeric_limits<int32_t>::min() || offset > std::numeric_limits<int32_t>::max())
-        throw std::out_of_range("strikes more than 68 years apart");
+        throw std::out_of_range("logs whose strikes lie more than 68 years apart: report on them apart");
     places_.push_back({static_cast<int32_t>(offset), s.bearingDeg, s.distanceKm});
     types_.push_back(static_cast<uint8_t>(s.type));
 }

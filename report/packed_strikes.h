@@ -26,7 +26,8 @@ public:
     Strike back() const { return (*this)[size() - 1]; }
     int64_t TimeAt(size_t i) const { return base_ + places_[i].time; }
 
-    // Throws std::out_of_range for a strike more than 68 years from the first.
+    // Throws std::out_of_range for a strike more than 68 years from the first
+    // (no log holds such: its strikes lie within a day of its own).
     void push_back(const Strike& strike);
     void Append(const PackedStrikes& more);
     void reserve(size_t n);
