@@ -221,13 +221,33 @@ void Tracker::Confirm(Track& track)
 
 Tracker::Track Tracker::NewTrack(const std::vector<Observed>& strikes) const
 {
-    Track track;
     const Observed& first = strikes.front();
     constexpr double UNKNOWN_KM2 = 1e6;
-    track.settledMoving = StartTrack(first.time, first.position, {UNKNOWN_KM2, 0, UNKNOWN_KM2});
-    track.settledStanding = {first.time, first.position, {UNKNOWN_KM2, 0, UNKNOWN_KM2}};
-    track.moving = track.settledMoving;
-    track.standing = track.settledStanding;
+    return TrackFrom(StartTrack(first.time, first.position, {UNKNOWN_KM2, 0, UNKNOWN_KM2}),
+                     {first.time, first.position, {UNKNOWN_KM2, 0, UNKNOWN_KM2}}, strikes);
+}
+
+// A cell split off was its parent until the split's while began: it starts from the
+// parent's place then, give or take a cell's size, its velocity the parent's but as
+// unknown as a new cell's.
+Tracker::Track Tracker::SplitOff(const Track& parent, const std::vector<Observed>& strikes) const
+{
+    TrackEstimate start = parent.settledMoving;
+    constexpr double OFF_KM = 2 * CELL_SPREAD_KM;
+    for (int axis = 0; axis < 2; ++axis) {
+        start.p[axis][axis] += OFF_KM * OFF_KM;
+        start.p[axis + 2][axis + 2] += PRIOR_SPEED_SIGMA * PRIOR_SPEED_SIGMA;
+    }
+    return TrackFrom(start, parent.settledStanding, strikes);
+}
+
+Tracker::Track Tracker::TrackFrom(const TrackEstimate& moving, const StandingEstimate& standing,
+                                  const std::vector<Observed>& strikes) const
+{
+    Track track;
+    const Observed& first = strikes.front();
+    track.settledMoving = track.moving = moving;
+    track.settledStanding = track.standing = standing;
     track.history.first = first.time;
     track.oddsAt = first.time;
     for (const Observed& o : strikes) Observe(track, o, 1, true, OffsetOf(track, o));
@@ -354,7 +374,7 @@ void Tracker::Split()
         track.recentShares = 0;
         track.history.strikes = strikesBefore;
         for (const Observed& o : stays) Observe(track, o, o.share, o.counted, OffsetOf(track, o));
-        Track split = NewTrack(leaves);
+        Track split = SplitOff(track, leaves);
         split.history.trail = {};
         born.push_back(std::move(split));
     }
