@@ -122,7 +122,7 @@ TEST(Tracking, ACellNearItsClosestApproachIsPassing)
 // The uncertainties mean what they say: the truth within two of them for most cells.
 TEST(Tracking, TrueValuesLieWithinTwoReportedSigmas)
 {
-    int cells = 0, distance = 0, speed = 0, closest = 0;
+    int cells = 0, distance = 0, speed = 0, closest = 0, closestAt = 0;
     for (const StormCase& storm : StormTable())
         for (uint32_t seed = 1; seed <= 3; ++seed) {
             const SeededStorm seeded = GenerateStorm(storm, seed);
@@ -134,12 +134,14 @@ TEST(Tracking, TrueValuesLieWithinTwoReportedSigmas)
                 distance += c.distanceIn2Sigma;
                 speed += c.speedIn2Sigma;
                 closest += c.closestIn2Sigma;
+                closestAt += c.closestAtIn2Sigma;
             }
         }
     ASSERT_GT(cells, 30);
     EXPECT_GE(distance, 0.9 * cells) << distance << " of " << cells;
     EXPECT_GE(speed, 0.9 * cells) << speed << " of " << cells;
     EXPECT_GE(closest, 0.9 * cells) << closest << " of " << cells;
+    EXPECT_GE(closestAt, 0.9 * cells) << closestAt << " of " << cells;
 }
 
 // Through a storm, not at its end only: at every quarter hour the place now
