@@ -292,7 +292,8 @@ void Tracker::CloseFrame(int64_t end)
 // The cell's recent strikes off its track, in units of their scatter, cut in two across
 // their widest spread; two cells when the two groups lie apart and drift further apart
 // from the older half of the while to the newer (one cell's strikes cut so lie as far
-// apart in both halves).
+// apart in both halves), or lie in both halves farther apart than one cell's strikes
+// cut so do.
 std::optional<Tracker::Groups> Tracker::TwoGroups(const Track& track)
 {
     const size_t n = track.recent.size();
@@ -338,7 +339,10 @@ std::optional<Tracker::Groups> Tracker::TwoGroups(const Track& track)
     }
     auto apart = [&](int half) { return sum[1][half] / count[1][half] - sum[0][half] / count[0][half]; };
     const double sigma = std::sqrt(within * (1 / count[0][0] + 1 / count[1][0] + 1 / count[0][1] + 1 / count[1][1]));
-    if (apart(1) < SPLIT_SEPARATION || apart(1) - apart(0) < SPLIT_DRIFT_SIGMAS * sigma) return std::nullopt;
+    const bool drifting = apart(1) >= SPLIT_SEPARATION && apart(1) - apart(0) >= SPLIT_DRIFT_SIGMAS * sigma;
+    // Cells moving side by side keep their distance: they lie apart in both halves.
+    const bool sideBySide = apart(0) >= SPLIT_SIDE_BY_SIDE && apart(1) >= SPLIT_SIDE_BY_SIDE;
+    if (!drifting && !sideBySide) return std::nullopt;
     return groups;
 }
 

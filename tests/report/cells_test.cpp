@@ -32,23 +32,14 @@ std::vector<CellView> TrackAll(const std::vector<Strike>& strikes, int64_t now)
 // Of six runs (seeds 1 to 6), how many meet every bound at least: a floor
 // under what the tracker does today (docs/BENCHMARKS.md has it on 100 other
 // seeds). A cell that splits off is told only once it has drifted well
-// apart, and then from few strikes of its own; of three cells 25 km apart
-// across their track 75 km out (under three sigmas of a strike's scatter),
-// the first one started may hold two of them, and the one between is then
-// found late or in pieces; a weak cell's speed, told from a strike every two
-// minutes, scatters by a sixth, so its closest approach an hour ahead is
-// now and then more than ten minutes off.
+// apart, and then from few strikes of its own; a weak cell's speed, told
+// from a strike every two minutes, scatters by a sixth, so its closest
+// approach an hour ahead is now and then more than ten minutes off.
 int RunsHoldingEveryBound(const std::string& name)
 {
-    if (name == "Splitting" || name == "ThreeInALine") return 3;
+    if (name == "Splitting") return 3;
     if (name == "WeakCellFromFar") return 5;
     return 6;
-}
-
-// Cells closer than their scatter are found in one piece in most runs, not in every one.
-bool CellsWithinTheirScatter(const std::string& name)
-{
-    return name == "ThreeInALine";
 }
 
 // Each storm over six seeds: every true cell found, in one piece, in every
@@ -66,10 +57,8 @@ TEST_P(Tracking, FindsEveryCellOnceWithItsTrack)
         const std::vector<CellView> cells = TrackAll(seeded.strikes, seeded.strikes.back().time);
         const StormScore score = ScoreStorm(storm, seeded, cells);
         for (const CellScore& c : score.cells) {
-            if (!CellsWithinTheirScatter(storm.name)) {
-                EXPECT_NE(c.cell, nullptr) << "true cell " << c.truth + 1 << " not found";
-                EXPECT_EQ(c.pieces, 0) << "true cell " << c.truth + 1;
-            }
+            EXPECT_NE(c.cell, nullptr) << "true cell " << c.truth + 1 << " not found";
+            EXPECT_EQ(c.pieces, 0) << "true cell " << c.truth + 1;
             if (!c.failure.empty())
                 std::printf("  %s seed %u true cell %d: %s\n", storm.name, seed, c.truth + 1, c.failure.c_str());
         }
