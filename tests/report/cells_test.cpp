@@ -34,12 +34,20 @@ std::vector<CellView> TrackAll(const std::vector<Strike>& strikes, int64_t now)
 // seeds). A cell that splits off is told only once it has drifted well
 // apart, and then from few strikes of its own; a weak cell's speed, told
 // from a strike every two minutes, scatters by a sixth, so its closest
-// approach an hour ahead is now and then more than ten minutes off.
+// approach an hour ahead is now and then more than ten minutes off. Two
+// cells 15 km apart side by side 50 km out lie within three sigmas of a
+// strike's scatter: one followed often takes the other's strikes for a while.
 int RunsHoldingEveryBound(const std::string& name)
 {
-    if (name == "Splitting") return 3;
+    if (name == "Splitting" || name == "SideBySide") return 3;
     if (name == "WeakCellFromFar") return 5;
     return 6;
+}
+
+// Cells closer than their scatter are found in one piece in most runs, not in every one.
+bool CellsWithinTheirScatter(const std::string& name)
+{
+    return name == "SideBySide";
 }
 
 // Each storm over six seeds: every true cell found, in one piece, in every
@@ -57,8 +65,10 @@ TEST_P(Tracking, FindsEveryCellOnceWithItsTrack)
         const std::vector<CellView> cells = TrackAll(seeded.strikes, seeded.strikes.back().time);
         const StormScore score = ScoreStorm(storm, seeded, cells);
         for (const CellScore& c : score.cells) {
-            EXPECT_NE(c.cell, nullptr) << "true cell " << c.truth + 1 << " not found";
-            EXPECT_EQ(c.pieces, 0) << "true cell " << c.truth + 1;
+            if (!CellsWithinTheirScatter(storm.name)) {
+                EXPECT_NE(c.cell, nullptr) << "true cell " << c.truth + 1 << " not found";
+                EXPECT_EQ(c.pieces, 0) << "true cell " << c.truth + 1;
+            }
             if (!c.failure.empty())
                 std::printf("  %s seed %u true cell %d: %s\n", storm.name, seed, c.truth + 1, c.failure.c_str());
         }

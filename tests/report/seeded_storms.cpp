@@ -274,6 +274,8 @@ const std::vector<StormCase>& StormTable()
         {"PassingEachOther", 90, {{0, 90, {-5, 0}, {0, 40}, 4}, {0, 90, {5, 60}, {0, -40}, 4}}},
         // The first dies 7 km short of the station, an hour before the storm ends.
         {"EndingShortOfTheStation", 110, {{0, 50, {-30, -30}, {30, 30}, 4}, {0, 110, {40, -40}, {0, 0}, 3}}},
+        // Moving together, 15 km apart across their track, 50 km out.
+        {"SideBySide", 100, {{0, 100, {-50, -7.5}, {30, 0}, 3}, {0, 100, {-50, 7.5}, {30, 0}, 3}}},
     };
     return storms;
 }
