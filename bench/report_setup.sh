@@ -2,6 +2,9 @@
 # [TARGET ...] builds corvane-report, make-logs and the targets named
 # natively, and makes build/bench/NAME ($work) the working directory.
 root=$PWD
+# The cores the benchmarks run on (taskset): two, since corvane-report reads
+# logs on a second thread; pick ones the machine's other work leaves alone.
+cpus=${BENCH_CPUS:-12,13}
 native_bench() {
     work="$root/build/bench/$1"
     shift
@@ -18,11 +21,11 @@ month_of_logs() {
     echo "== a month: $(cat month/*.csv | wc -l) lines, $(du -sh month | cut -f1) in $(ls month | wc -l) logs"
 }
 
-# corvane-report on the month RUNS times, on one core: time, peak memory and its stages, a line a run.
+# corvane-report on the month RUNS times, on the bench's cores: time, peak memory and its stages, a line a run.
 time_month_reports() {
     for run in $(seq 1 "$1"); do
         /usr/bin/time -f "wall %e s, user %U s, system %S s, peak %M KiB" -o time.txt \
-            taskset -c 0 "$root/build/native/corvane-report" --timings --out month.html month >/dev/null 2>timings.txt
+            taskset -c "$cpus" "$root/build/native/corvane-report" --timings --out month.html month >/dev/null 2>timings.txt
         echo "report run $run: $(cat time.txt); $(sed -n 's/^corvane-report: //p' timings.txt | tr '\n' ' ')"
     done
 }

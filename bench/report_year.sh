@@ -1,6 +1,6 @@
 #!/bin/sh
 # corvane-report over a year of daily logs (358 logs, 12,000,000 lines),
-# natively on one core: --last 2h once, the whole year once, how fast the
+# natively on the bench's cores (BENCH_CPUS, see report_setup.sh): --last 2h once, the whole year once, how fast the
 # same bytes are read without parsing, and --last 2h --watch 1 in that
 # folder: CPU per update of a few new lines, and how soon a line is in the
 # page. Prints the figures.
@@ -15,7 +15,7 @@ report="$root/build/native/corvane-report"
 mkdir -p logs
 [ "$(ls logs | wc -l)" -eq 358 ] || { rm -rf logs && mkdir logs && "$root/build/native/make-logs" logs 358 12000000 11; }
 echo "== a year: $(cat logs/*.csv | wc -l) lines, $(du -sh logs | cut -f1) in $(ls logs | wc -l) logs"
-timed() { /usr/bin/time -f "wall %e s, user %U s, system %S s, peak %M KiB" -o time.txt taskset -c 0 "$@" >/dev/null; cat time.txt; }
+timed() { /usr/bin/time -f "wall %e s, user %U s, system %S s, peak %M KiB" -o time.txt taskset -c "$cpus" "$@" >/dev/null; cat time.txt; }
 
 echo "== the same bytes read without parsing (warm cache)"
 timed sh -c 'cat logs/*.csv >/dev/null'
@@ -30,7 +30,7 @@ echo "== --last 2h --watch 1"
 newest=$(ls logs | tail -1)
 day=$(echo "$newest" | sed 's/^L\([0-9]\{4\}\)\([0-9]\{2\}\)\([0-9]\{2\}\).*/\1,\2,\3/')
 rm -f live.html
-taskset -c 0 "$report" --timings --last 2h --watch 1 --out live.html logs >watch.out 2>&1 &
+taskset -c "$cpus" "$report" --timings --last 2h --watch 1 --out live.html logs >watch.out 2>&1 &
 watcher=$!
 trap 'kill $watcher 2>/dev/null || true' EXIT
 while [ ! -s live.html ]; do sleep 0.05; done

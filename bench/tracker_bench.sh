@@ -16,5 +16,5 @@ echo "== tracking, seeds 1000 to 1099"
 month_of_logs
 time_month_reports "$runs"
 for run in $(seq 1 "$runs"); do
-    echo "tracker run $run: $(taskset -c 0 "$root/build/native/tracking-bench" --stream month)"
+    echo "tracker run $run: $(taskset -c "$cpus" "$root/build/native/tracking-bench" --stream month)"
 done

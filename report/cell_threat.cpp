@@ -63,7 +63,7 @@ ThreatReason CellReason(const CellView& cell, int64_t at, int64_t now)
 {
     const double hours = static_cast<double>(now - cell.positionAt) / 3600;
     const Vec2 nowAt = cell.moving ? cell.position + hours * cell.velocity : cell.position;
-    return {ThreatSource::Cell, at, BearingOf(nowAt), DistanceOf(nowAt), cell.id};
+    return {ThreatSource::Cell, at, BearingOf(nowAt), DistanceOf(nowAt), CellNumber(cell.id)};
 }
 
 } // namespace

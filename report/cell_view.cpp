@@ -116,3 +116,27 @@ CellView DescribeCell(const CellHistory& h, const TrackEstimate& movingEstimate,
     c.farForecast = Ahead(e, s, c.moving, at + FAR_FORECAST_SECONDS);
     return c;
 }
+
+int CellIdOf(int64_t day, int ordinal)
+{
+    return static_cast<int>(day * CELLS_A_DAY + ordinal);
+}
+
+namespace {
+
+int64_t DayOfId(int id)
+{
+    return id >= 0 ? id / CELLS_A_DAY : (id - CELLS_A_DAY + 1) / CELLS_A_DAY;
+}
+
+} // namespace
+
+int CellNumber(int id)
+{
+    return static_cast<int>(id - DayOfId(id) * CELLS_A_DAY);
+}
+
+int64_t CellDay(int id)
+{
+    return DayOfId(id) * 86400;
+}

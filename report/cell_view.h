@@ -32,8 +32,16 @@ struct TimedPlace {
     Mat2 cov;
 };
 
+// A cell's id: its day of birth (the day it was told) and its place among
+// that day's cells, so that a report started from a day before its span
+// numbers a cell as one over the whole folder does.
+constexpr int CELLS_A_DAY = 10000;
+int CellIdOf(int64_t day, int ordinal); // day: days from 1970
+int CellNumber(int id);                 // 1, 2, ... within its day
+int64_t CellDay(int id);                // the midnight of its day
+
 struct CellView {
-    int id;                 // stable for the cell's whole life, never reused
+    int id;                 // stable for the cell's whole life, never reused (CellIdOf)
     int strikes;            // discharges assigned to it so far
     int64_t first, last;    // times of its first and last strike
     int64_t positionAt;     // the moment described

@@ -22,7 +22,8 @@ CellPlace PlaceFigures(int64_t at, Vec2 position, Mat2 cov)
 CellTrack CellFigures(const CellView& v)
 {
     CellTrack c{};
-    c.number = v.id;
+    c.number = CellNumber(v.id);
+    c.day = CellDay(v.id);
     c.strikes = v.strikes;
     c.first = v.first;
     c.last = v.last;
@@ -60,13 +61,17 @@ std::vector<CellView> CellsUpTo(const Tracker& tracker, int64_t now)
     return cells;
 }
 
-void FindCells(const std::vector<Strike>& strikes, ReportFigures& f)
+int64_t StreamStartFor(int64_t from)
+{
+    return DayStart(from) - 86400 - STREAM_WARM_UP_SECONDS;
+}
+
+void FindCells(std::span<const Strike> strikes, ReportFigures& f)
 {
     Tracker tracker;
-    for (const Strike& s : strikes) {
-        if (s.time > f.now) break;
-        tracker.Add(s);
-    }
+    const auto first = std::lower_bound(strikes.begin(), strikes.end(), StreamStartFor(f.from),
+                                        [](const Strike& s, int64_t t) { return s.time < t; });
+    for (auto s = first; s != strikes.end() && s->time <= f.now; ++s) tracker.Add(*s);
     tracker.AdvanceTo(f.now);
     DescribeCells(tracker, f);
 }
@@ -80,7 +85,7 @@ void DescribeCells(const Tracker& tracker, ReportFigures& f)
         if (f.to - f.from <= 86400) continue;
         const int64_t day = DayStart(view.closestAt);
         if (f.days.empty() || f.days.back().day != day) f.days.push_back({day, {}});
-        f.days.back().cells.push_back({view.id, view.closestKm, view.closestAt});
+        f.days.back().cells.push_back({CellNumber(view.id), view.closestKm, view.closestAt});
     }
     std::sort(f.days.begin(), f.days.end(), [](const DayCells& a, const DayCells& b) { return a.day < b.day; });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "report/figures.h"
@@ -11,6 +12,15 @@
 
 // The cells shown in full are those seen in the span's last hours.
 constexpr int64_t TRACKING_SECONDS = 3 * 3600;
+
+// The stream for a span starts this long before the midnight that begins the
+// day before the span's first, in every report. A stream started cold tells
+// cells that a longer stream had told before; within a few hours (longer
+// than cells live and are kept) it has come to the same cells, so from that
+// midnight on it tells and numbers cells as a longer stream does: those of
+// the span's days and of the day before (still seen in the span).
+constexpr int64_t STREAM_WARM_UP_SECONDS = 6 * 3600;
+int64_t StreamStartFor(int64_t from);
 
 // The figures of a cell as the stream told it.
 CellTrack CellFigures(const CellView& view);
@@ -22,6 +32,5 @@ std::vector<CellView> CellsUpTo(const Tracker& tracker, int64_t now);
 // figures' now (and advanced there): the figures' cells and, for a span over a
 // day long, its days.
 void DescribeCells(const Tracker& tracker, ReportFigures& figures);
-// The same from all the logs' strikes by time (the cells' numbers come from
-// the whole stream).
-void FindCells(const std::vector<Strike>& strikes, ReportFigures& figures);
+// The same from the logs' strikes by time, streamed from StreamStartFor the span.
+void FindCells(std::span<const Strike> strikes, ReportFigures& figures);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,8 @@ struct CellPlace {
 };
 
 struct CellTrack {
-    int number;          // the stream's id: the same in every report that shows the cell
+    int number;          // within its day: the same in every report that shows the cell
+    int64_t day;         // the midnight of the day it was told on
     int strikes;
     int64_t first, last; // times of its first and last strike
     // Where the track puts it at positionAt (now, or its end once ended).
@@ -73,7 +76,9 @@ struct ReportFigures {
     std::vector<TimeBin> bins;
     std::vector<CellTrack> cells; // of the span's last hours
     std::vector<DayCells> days;   // of a span over a day long, every day with a cell
-    std::vector<Strike> strikes; // of the span, noise included, by time
+    // Of the span, noise included, by time: a view into strikes the figures share.
+    std::span<const Strike> strikes;
+    std::shared_ptr<const std::vector<Strike>> strikesKept;
     WarningFigures warning;
     // Lines of the logs left out (not a Corvane log's, or a strike that
     // cannot be true), and the first few of them as FILE:LINE: why: "line".

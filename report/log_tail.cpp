@@ -1,10 +1,12 @@
 #include "report/log_tail.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <system_error>
+#include <thread>
 
 #include "log/csv_reader.h"
 #include "report/file_names.h"
@@ -19,6 +21,9 @@ constexpr size_t QUOTED_BYTES = 80;
 // The bytes that tell one file from another under the same name.
 constexpr size_t HEAD_BYTES = 64;
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+// Logs are read on up to this many threads at once: each alone, the strikes
+// put together in the order of the names after, so the result is the same.
+constexpr size_t MAX_READERS = 8;
 
 std::string Printable(std::string_view line)
 {
@@ -208,27 +213,34 @@ bool LogSet::Poll(const Wanted& wanted, std::optional<int64_t> newest, TailRead&
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return day(a) > day(b); });
 
     for (int pass = 0; pass < 2; ++pass) {
-        // Each log's strikes apart, then in the order of the names: the time
-        // order Corvane wrote them in, with nothing to sort.
-        std::vector<std::vector<Strike>> byLog(tails_.size());
+        // The newest log alone, then the older ones it leaves wanted side by side.
+        std::vector<size_t> reading;
+        std::vector<LogRead> reads(tails_.size());
         for (size_t i : order) {
             const std::optional<int64_t> nameDay = tails_[i].NameDay();
             if (nameDay && !wanted(*nameDay, newest)) continue;
-            TailRead one;
-            const bool ok = tails_[i].Read(takeUnended_, strict_, one, error);
-            read_[i] = true;
-            for (const Strike& s : one.strikes)
+            reading.push_back(i);
+            if (reading.size() > 1) continue;
+            ReadLogs(reading, reads);
+            for (const Strike& s : reads[i].read.strikes)
                 if (!newest || s.time > *newest) newest = s.time;
+        }
+        ReadLogs({reading.begin() + std::min<size_t>(1, reading.size()), reading.end()}, reads);
+        // Each log's strikes apart, then in the order of the names: the time
+        // order Corvane wrote them in, with nothing to sort.
+        std::vector<std::vector<Strike>> byLog(tails_.size());
+        bool ok = true;
+        for (size_t i : reading) {
+            TailRead& one = reads[i].read;
+            read_[i] = true;
             byLog[i] = std::move(one.strikes);
             read.bad.insert(read.bad.end(), one.bad.begin(), one.bad.end());
             read.changed = read.changed || one.changed;
             read.restarted = read.restarted || one.restarted;
-            if (!ok) {
-                Gather(byLog, read.strikes); // what was read before it counts all the same
-                return false;
-            }
-            if (read.restarted && pass == 0) break;
+            if (ok && !reads[i].ok) error = reads[i].error, ok = false;
         }
+        // What was read besides a log that failed counts all the same.
+        if (!ok) return Gather(byLog, read.strikes), false;
         if (!read.restarted || pass == 1) {
             Gather(byLog, read.strikes);
             return true;
@@ -239,6 +251,23 @@ bool LogSet::Poll(const Wanted& wanted, std::optional<int64_t> newest, TailRead&
         newest.reset();
     }
     return true;
+}
+
+void LogSet::ReadLogs(const std::vector<size_t>& logs, std::vector<LogRead>& reads)
+{
+    std::atomic<size_t> next = 0;
+    auto readSome = [&] {
+        for (size_t k; (k = next++) < logs.size();) {
+            LogRead& one = reads[logs[k]];
+            one.ok = tails_[logs[k]].Read(takeUnended_, strict_, one.read, one.error);
+        }
+    };
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min({logs.size(), cores, MAX_READERS});
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < helpers; ++t) threads.emplace_back(readSome);
+    readSome();
+    for (std::thread& thread : threads) thread.join();
 }
 
 std::vector<std::string> LogSet::Files() const

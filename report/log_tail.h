@@ -77,6 +77,13 @@ public:
     std::vector<std::string> Files() const;
 
 private:
+    struct LogRead {
+        TailRead read;
+        bool ok = true;
+        std::string error;
+    };
+    void ReadLogs(const std::vector<size_t>& logs, std::vector<LogRead>& reads);
+
     std::vector<std::string> inputs_;
     bool takeUnended_, strict_;
     std::vector<LogTail> tails_;

@@ -59,15 +59,21 @@ void SayLeftOut(const std::vector<BadLine>& lines)
 
 // Reads what is new in the logs into the session; false with error when a
 // log cannot be read (what was read before it is fed all the same).
-bool Poll(LogSet& logs, Session& session, bool& changed, std::string& error)
+bool Poll(LogSet& logs, Session& session, bool timings, bool& changed, std::string& error)
 {
+    const Clock::time_point start = Clock::now();
     TailRead read;
     const bool polled = logs.Poll([&](int64_t day, std::optional<int64_t> newest) { return session.Wanted(day, newest); },
                                   session.Newest(), read, error);
     if (read.restarted) session.Restart();
     SayLeftOut(read.bad);
     session.Skip(read.bad);
+    const double parsed = SecondsSince(start);
+    const size_t strikes = read.strikes.size();
     session.Feed(std::move(read.strikes));
+    if (timings && strikes > 0)
+        std::fprintf(stderr, "corvane-report: %zu strikes read %.3f s, streamed %.3f s\n", strikes, parsed,
+                     SecondsSince(start) - parsed);
     changed = read.changed || read.restarted;
     return polled;
 }
@@ -121,7 +127,7 @@ int WriteOnce(const ReportOptions& options)
     Session session(options);
     std::string error, text;
     bool changed = false;
-    if (!Poll(logs, session, changed, error)) return Fail(BAD_INPUT, error);
+    if (!Poll(logs, session, options.timings, changed, error)) return Fail(BAD_INPUT, error);
     if (options.timings) std::fprintf(stderr, "corvane-report: read %.3f s\n", SecondsSince(start));
     WarningFigures warning;
     if (!Render(options, session, logs, {ComputerClockText(ComputerNow()), 0}, ClockSeconds(), text, warning, error))
@@ -155,7 +161,7 @@ int Watch(const ReportOptions& options, bool fromExplorer)
     auto look = [&] {
         std::string error, text;
         bool changed = false;
-        const bool polled = Poll(logs, session, changed, error);
+        const bool polled = Poll(logs, session, options.timings, changed, error);
         const int64_t now = ComputerNow(), reportClock = clock();
         const bool warningDue = reportClock / 60 != builtMinute || reportClock >= allClearAt;
         if (polled && !ShouldRewrite(state, changed, now) && !warningDue) return;

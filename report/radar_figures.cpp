@@ -38,23 +38,30 @@ int AgeClass(const ReportFigures& f, int64_t t)
     return std::clamp(age, 0, AGE_CLASSES - 1);
 }
 
+bool OnRadar(const Strike& s, double range, const Units& units)
+{
+    return s.type != StrikeType::Noise && units.Distance(s.distanceKm) <= range;
+}
+
 RadarFigures RadarOf(const ReportFigures& f, const Units& units)
 {
     RadarFigures radar;
     radar.range = RadarRange(f, units);
     radar.ageSpan = AgeSpanSeconds(f);
-    std::vector<size_t> placed;
-    for (size_t i = 0; i < f.strikes.size(); ++i) {
-        const Strike& s = f.strikes[i];
+    // The newest on the radar are marks, found from the end; the rest are counted.
+    size_t i = f.strikes.size();
+    for (; i > 0 && radar.marked.size() < MAX_MARKS; --i)
+        if (OnRadar(f.strikes[i - 1], radar.range, units)) radar.marked.push_back(i - 1);
+    std::reverse(radar.marked.begin(), radar.marked.end());
+    radar.shadedBefore = radar.marked.empty() ? 0 : radar.marked.front();
+    for (size_t k = 0; k < f.strikes.size(); ++k) {
+        const Strike& s = f.strikes[k];
         if (s.type == StrikeType::Noise) continue;
-        if (units.Distance(s.distanceKm) <= radar.range)
-            placed.push_back(i);
-        else
+        if (!OnRadar(s, radar.range, units))
             ++radar.beyond;
+        else if (k < radar.shadedBefore)
+            ++radar.shaded;
     }
-    const size_t marked = std::min(placed.size(), MAX_MARKS);
-    radar.shaded.assign(placed.begin(), placed.end() - static_cast<long>(marked));
-    radar.marked.assign(placed.end() - static_cast<long>(marked), placed.end());
-    for (size_t i : radar.marked) radar.markAge.push_back(AgeClass(f, f.strikes[i].time));
+    for (size_t k : radar.marked) radar.markAge.push_back(AgeClass(f, f.strikes[k].time));
     return radar;
 }

@@ -22,12 +22,15 @@ struct RadarFigures {
     double range = 0;             // the outer ring, in the report's unit
     std::vector<size_t> marked;   // indices into the figures' strikes, oldest first
     std::vector<int> markAge;     // each mark's age class, 0 newest
-    std::vector<size_t> shaded;   // drawn as squares by count
+    size_t shadedBefore = 0;      // the strikes on the radar before this index are shaded
+    int64_t shaded = 0;           // so many, drawn as squares by count
     int64_t beyond = 0;           // not drawn at all
     int64_t ageSpan = 1;          // seconds (AgeSpanSeconds): class k is k..k+1 of AGE_CLASSES of it, back from now
 };
 
 double RadarRange(const ReportFigures& figures, const Units& units);
+// Whether a strike is drawn on a radar of this range (a discharge within it).
+bool OnRadar(const Strike& strike, double range, const Units& units);
 // The time the age classes divide: from the oldest strike shown to now.
 int64_t AgeSpanSeconds(const ReportFigures& figures);
 // The age class of a strike at time t: 0 newest.

@@ -40,6 +40,12 @@ std::string Counts(const TypeCounts& counts)
     return json + "\"noise\":" + std::to_string(counts.noise) + ",\"discharges\":" + std::to_string(counts.Discharges());
 }
 
+// "2026-06-05", quoted
+std::string DayText(int64_t midnight)
+{
+    return Quoted(IsoTimeText(midnight).substr(0, 10));
+}
+
 std::string Place(const CellPlace& p)
 {
     return "{\"at\":" + Quoted(IsoTimeText(p.at)) + ",\"bearing_deg\":" + Number(p.bearingDeg) +
@@ -52,8 +58,12 @@ std::string Cell(const CellTrack& c)
 {
     const bool moving = c.trend != Trend::Stationary;
     std::string trail;
-    for (const CellPlace& p : c.trail) trail += (trail.empty() ? "" : ",") + Place(p);
-    return "{\"number\":" + std::to_string(c.number) + ",\"strikes\":" + std::to_string(c.strikes) +
+    for (const CellPlace& p : c.trail) {
+        if (!trail.empty()) trail += ',';
+        trail += Place(p);
+    }
+    return "{\"number\":" + std::to_string(c.number) + ",\"day\":" + DayText(c.day) +
+           ",\"strikes\":" + std::to_string(c.strikes) +
            ",\"first\":" + Quoted(IsoTimeText(c.first)) + ",\"last\":" + Quoted(IsoTimeText(c.last)) +
            ",\"bearing_deg\":" + Number(c.bearingDeg) + ",\"distance_km\":" + Number(c.distanceKm) +
            ",\"position_at\":" + Quoted(IsoTimeText(c.positionAt)) +
@@ -72,7 +82,7 @@ std::string Cell(const CellTrack& c)
 std::string Radar(const RadarFigures& r)
 {
     return "{\"range_km\":" + Number(r.range) + ",\"marked\":" + std::to_string(r.marked.size()) +
-           ",\"shaded\":" + std::to_string(r.shaded.size()) + ",\"beyond\":" + std::to_string(r.beyond) +
+           ",\"shaded\":" + std::to_string(r.shaded) + ",\"beyond\":" + std::to_string(r.beyond) +
            ",\"age_class_minutes\":" + Number(static_cast<double>(r.ageSpan) / AGE_CLASSES / 60) + "}";
 }
 
@@ -85,7 +95,7 @@ std::string Days(const ReportFigures& f)
             cells += std::string(cells.empty() ? "" : ",") + "{\"number\":" + std::to_string(c.number) +
                      ",\"closest_km\":" + Number(c.closestKm) + ",\"closest_at\":" + Quoted(IsoTimeText(c.closestAt)) +
                      "}";
-        json += std::string(json.empty() ? "" : ",") + "{\"day\":" + Quoted(IsoTimeText(day.day).substr(0, 10)) +
+        json += std::string(json.empty() ? "" : ",") + "{\"day\":" + DayText(day.day) +
                 ",\"cells\":[" + cells + "]}";
     }
     return json;

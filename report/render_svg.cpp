@@ -110,11 +110,14 @@ void AddWarningRings(std::string& svg, const ReportFigures& f, double range, con
 }
 
 // The strikes too many for marks, as squares brighter where more fell.
-void AddDensity(std::string& svg, const std::vector<const Strike*>& strikes, double range, const Units& units)
+void AddDensity(std::string& svg, const ReportFigures& f, const RadarFigures& radar, const Units& units)
 {
     constexpr int cells = RADAR_SIZE / DENSITY_CELL_PX;
+    const double range = radar.range;
     std::vector<int> counts(cells * cells, 0);
-    for (const Strike* s : strikes) {
+    for (size_t i = 0; i < radar.shadedBefore; ++i) {
+        const Strike* s = &f.strikes[i];
+        if (!OnRadar(*s, range, units)) continue;
         const Pixel p = RadarPixel(s->bearingDeg, units.Distance(s->distanceKm), range);
         const int cx = static_cast<int>(p.x) / DENSITY_CELL_PX, cy = static_cast<int>(p.y) / DENSITY_CELL_PX;
         if (p.x >= 0 && p.y >= 0 && cx < cells && cy < cells) ++counts[static_cast<size_t>(cy * cells + cx)];
@@ -335,9 +338,7 @@ Radar DrawRadar(const ReportFigures& f, const RadarFigures& radar, const Units& 
     std::string svg = Open(RADAR_SIZE, RADAR_SIZE, "Radar of the strikes by bearing and distance");
     AddRings(svg, range, units);
     AddWarningRings(svg, f, range, units);
-    std::vector<const Strike*> older;
-    for (size_t i : radar.shaded) older.push_back(&f.strikes[i]);
-    AddDensity(svg, older, range, units);
+    AddDensity(svg, f, radar, units);
 
     Add(svg, "<g fill=\"none\" stroke-width=\"%g\">", MARK_STROKE_WIDTH);
     for (size_t k = 0; k < radar.marked.size(); ++k) {
@@ -347,7 +348,7 @@ Radar DrawRadar(const ReportFigures& f, const RadarFigures& radar, const Units& 
     }
     svg += "</g>";
     AddCells(svg, f, range, units);
-    return {svg + "</svg>", range, static_cast<int64_t>(radar.marked.size()), static_cast<int64_t>(radar.shaded.size()),
+    return {svg + "</svg>", range, static_cast<int64_t>(radar.marked.size()), radar.shaded,
             radar.beyond};
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ public:
     void Feed(std::vector<Strike> strikes); // in any order
     void Skip(const std::vector<BadLine>& lines);
     std::optional<int64_t> Newest() const;
-    // Whether a log dated day may hold strikes of the span.
+    // Whether a log dated day may hold strikes of the span or of its stream before it.
     bool Wanted(int64_t day, std::optional<int64_t> newest) const;
     // The figures up to now, and the warning as issued live up to
     // warningNow; false with error when the span is backwards or holds no
@@ -33,17 +34,27 @@ public:
     }
 
 private:
-    void Track(size_t fresh);
+    void Track(size_t fresh, int64_t oldestFresh);
+    int64_t StreamStart() const; // StreamStartFor the span as of the newest strike
 
     ReportOptions options_;
-    std::vector<Strike> strikes_; // by time
+    std::vector<Strike>& Kept(); // strikes_, to change
+
+    // By time, from the span's stream start on when the span lets go; shared with the figures.
+    std::shared_ptr<std::vector<Strike>> strikes_;
     bool fed_ = false;
     int64_t oldest_ = 0, newest_ = 0; // of every strike fed, kept or not
     int64_t skipped_ = 0;
     std::vector<std::string> firstSkipped_;
     // The cells' stream and the warning's history over it, fed every strike
-    // as it comes (the span's or not), so that a cell keeps its number;
-    // tracked up to trackedTo_.
+    // from the span's stream start on as it comes, so that a cell keeps its
+    // number; tracked up to trackedTo_.
     WarningHistory history_;
     int64_t trackedTo_ = INT64_MIN;
+    // The stream as it was before the strikes from at on were fed.
+    struct CatchUp {
+        int64_t at;
+        WarningHistory history;
+    };
+    std::optional<CatchUp> catchUp_;
 };

@@ -36,7 +36,7 @@ int64_t BinSecondsFor(int64_t span)
     return 60 * 60;
 }
 
-std::vector<Strike> StrikesBetween(const std::vector<Strike>& strikes, int64_t from, int64_t to)
+std::span<const Strike> StrikesBetween(const std::vector<Strike>& strikes, int64_t from, int64_t to)
 {
     auto first = std::lower_bound(strikes.begin(), strikes.end(), from,
                                   [](const Strike& s, int64_t t) { return s.time < t; });
@@ -46,6 +46,13 @@ std::vector<Strike> StrikesBetween(const std::vector<Strike>& strikes, int64_t f
 }
 
 ReportFigures Summarise(std::vector<Strike> strikes, int64_t from, int64_t to)
+{
+    auto kept = std::make_shared<const std::vector<Strike>>(std::move(strikes));
+    return Summarise(kept, *kept, from, to);
+}
+
+ReportFigures Summarise(std::shared_ptr<const std::vector<Strike>> kept, std::span<const Strike> strikes, int64_t from,
+                        int64_t to)
 {
     ReportFigures f;
     f.from = from;
@@ -70,6 +77,7 @@ ReportFigures Summarise(std::vector<Strike> strikes, int64_t from, int64_t to)
     }
     const double minutes = std::max(1.0, static_cast<double>(covered + 1) / 60);
     f.dischargesPerMinute = static_cast<double>(f.counts.Discharges()) / minutes;
-    f.strikes = std::move(strikes);
+    f.strikes = strikes;
+    f.strikesKept = std::move(kept);
     return f;
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "report/figures.h"
@@ -12,8 +14,11 @@
 int64_t BinSecondsFor(int64_t spanSeconds);
 
 // The strikes from..to (inclusive) of strikes sorted by time.
-std::vector<Strike> StrikesBetween(const std::vector<Strike>& strikes, int64_t from, int64_t to);
+std::span<const Strike> StrikesBetween(const std::vector<Strike>& strikes, int64_t from, int64_t to);
 
 // Counts, bins, rate and the closest strike of the span's strikes (sorted,
 // at least one); cells are left to FindCells.
 ReportFigures Summarise(std::vector<Strike> strikes, int64_t from, int64_t to);
+// The same for strikes, a part of kept, which the figures then share.
+ReportFigures Summarise(std::shared_ptr<const std::vector<Strike>> kept, std::span<const Strike> strikes, int64_t from,
+                        int64_t to);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "log/csv_reader.h"
+
 namespace {
 
 int64_t FrameEndOf(int64_t t)
@@ -119,8 +121,13 @@ void Tracker::Claim(const Observed& strike)
     const double lone = ClutterDensity(strike.position);
     double total = lone, best = 0;
     size_t bestTrack = 0;
-    std::vector<double> density(tracks_.size(), 0), sigmas2(tracks_.size(), 0);
-    std::vector<Mat2> scatters(tracks_.size());
+    // Kept between strikes, so that a strike allocates nothing.
+    std::vector<double>& density = claimDensity_;
+    std::vector<double>& sigmas2 = claimSigmas2_;
+    std::vector<Mat2>& scatters = claimScatters_;
+    density.assign(tracks_.size(), 0);
+    sigmas2.assign(tracks_.size(), 0);
+    scatters.assign(tracks_.size(), Mat2{});
     for (size_t k = 0; k < tracks_.size(); ++k) {
         const Track& track = tracks_[k];
         const Vec2 off = strike.position - track.reachCentre;
@@ -216,7 +223,14 @@ void Tracker::Confirm(Track& track)
     const Place place = ForecastPlace(track.moving, track.history.last);
     const Mat2 spread = place.cov + StrikeScatter(place.position);
     const double density = Rate(track, track.history.last) / (2 * PI * std::sqrt(Determinant(spread)));
-    if (density >= CONFIRM_ODDS * ClutterDensity(place.position)) track.history.id = nextId_++;
+    if (density >= CONFIRM_ODDS * ClutterDensity(place.position)) track.history.id = NextId(track.history.last);
+}
+
+int Tracker::NextId(int64_t told)
+{
+    const int64_t day = DayStart(told) / 86400;
+    if (day != idDay_) idDay_ = day, toldToday_ = 0;
+    return CellIdOf(day, ++toldToday_);
 }
 
 Tracker::Track Tracker::NewTrack(const std::vector<Observed>& strikes) const

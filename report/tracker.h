@@ -161,5 +161,10 @@ private:
     int clutterCounts_[CLUTTER_RINGS][CLUTTER_SECTORS] = {};
     double clutterDensity_[CLUTTER_RINGS] = {}; // as of the last frame
     std::vector<CellView> finished_;
-    int nextId_ = 1;
+    std::vector<double> claimDensity_, claimSigmas2_; // Claim's, a value a track
+    std::vector<Mat2> claimScatters_;
+    // Cells are numbered within the day they are told on.
+    int NextId(int64_t told);
+    int64_t idDay_ = INT64_MIN;
+    int toldToday_ = 0;
 };

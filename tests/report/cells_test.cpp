@@ -12,7 +12,9 @@
 #include <tuple>
 #include <vector>
 
+#include "log/csv_reader.h"
 #include "report/cells.h"
+#include "report/session.h"
 #include "report/tracker.h"
 #include "seeded_storms.h"
 
@@ -246,10 +248,10 @@ TEST(Tracking, ACellSplitAndJoinedAgainGoesOnUnderItsNumber)
     ASSERT_EQ(toldAtOnce, 2u) << "cells told while apart";
     std::vector<int> going;
     for (const CellView& cell : tracker.Snapshot(now))
-        if (!cell.ended) going.push_back(cell.id);
+        if (!cell.ended) going.push_back(CellNumber(cell.id));
     EXPECT_EQ(going, std::vector<int>{1});
     ASSERT_EQ(tracker.Finished().size(), 1u);
-    EXPECT_EQ(tracker.Finished()[0].id, 2);
+    EXPECT_EQ(CellNumber(tracker.Finished()[0].id), 2);
 }
 
 // The score's identity switches: a reported cell that follows one true cell
@@ -333,7 +335,7 @@ TEST(Tracking, TheReportAtAMomentTracksNoLaterStrike)
             if (v.last >= f.from) cut.push_back(v);
         ASSERT_EQ(f.cells.size(), cut.size()) << "at minute " << minute;
         for (size_t i = 0; i < cut.size(); ++i) {
-            EXPECT_EQ(f.cells[i].number, cut[i].id);
+            EXPECT_EQ(f.cells[i].number, CellNumber(cut[i].id));
             EXPECT_EQ(f.cells[i].strikes, cut[i].strikes);
             EXPECT_EQ(f.cells[i].positionAt, cut[i].positionAt);
         }
@@ -365,3 +367,96 @@ TEST(Tracking, ACellKeepsItsNumberOverAnySpan)
 }
 
 } // namespace
+
+namespace {
+
+// Cells one after the other for two days and a half from noon, each two
+// hours long and across midnights, among lone strikes: the stream is never
+// quiet, so a stream started later than another must come to the same cells.
+SeededStorm DaysOfCells()
+{
+    StormCase storm{"DaysOfCells", 66 * 60, {}};
+    for (int k = 0; k * 45 < 64 * 60; ++k) {
+        const double bearing = k * 137.5 * PI / 180;
+        const Vec2 from = {60 * std::sin(bearing), 60 * std::cos(bearing)};
+        storm.cells.push_back({k * 45.0, k * 45.0 + 120, from, (-0.4) * from, 3});
+    }
+    return GenerateStorm(storm, 4);
+}
+
+ReportFigures CellsOfSpan(const SeededStorm& seeded, int64_t from, int64_t now)
+{
+    ReportFigures f;
+    f.from = from, f.to = now, f.now = now;
+    FindCells(seeded.strikes, f);
+    return f;
+}
+
+} // namespace
+
+// A cell has one number (within its day) in the report of all the logs and
+// in reports of short spans, ending at moments of each day, that stream from
+// the day before their own only.
+TEST(Tracking, ACellKeepsItsNumberInEveryReportOverDays)
+{
+    const SeededStorm seeded = DaysOfCells();
+    int compared = 0, toldDayBefore = 0;
+    for (int hour : {14, 23, 25, 37, 47, 49, 62}) {
+        const int64_t now = seeded.start + hour * 3600;
+        const ReportFigures whole = CellsOfSpan(seeded, seeded.start, now);
+        for (int64_t span : {90 * 60, 6 * 3600}) {
+            SCOPED_TRACE("hour " + std::to_string(hour) + ", span " + std::to_string(span / 60) + " min");
+            const ReportFigures part = CellsOfSpan(seeded, now - span + 1, now);
+            ASSERT_FALSE(part.cells.empty());
+            for (const CellTrack& cell : part.cells) {
+                const auto same = std::find_if(whole.cells.begin(), whole.cells.end(),
+                                               [&](const CellTrack& c) { return c.first == cell.first; });
+                ASSERT_NE(same, whole.cells.end()) << "cell " << cell.number << " is not in the whole report";
+                EXPECT_EQ(same->strikes, cell.strikes);
+                EXPECT_EQ(same->number, cell.number);
+                EXPECT_EQ(same->day, cell.day);
+                ++compared;
+                toldDayBefore += cell.day < DayStart(now);
+            }
+        }
+    }
+    EXPECT_GT(compared, 20);
+    EXPECT_GT(toldDayBefore, 0) << "no cell numbered on the day before its report's";
+}
+
+// The same through the session, as the command line runs it: the whole
+// folder against --last spans ending at the newest strike.
+TEST(Tracking, ACellKeepsItsNumberInEverySessionOverDays)
+{
+    const SeededStorm seeded = DaysOfCells();
+    int compared = 0;
+    for (int hour : {25, 49, 62}) {
+        const int64_t now = seeded.start + hour * 3600;
+        const std::vector<Strike> cut(seeded.strikes.begin(),
+                                      std::upper_bound(seeded.strikes.begin(), seeded.strikes.end(), now,
+                                                       [](int64_t t, const Strike& s) { return t < s.time; }));
+        auto cellsOf = [&](int64_t lastSeconds) {
+            ReportOptions options;
+            options.lastSeconds = lastSeconds;
+            Session session(options);
+            session.Feed(cut);
+            ReportFigures f;
+            std::string error;
+            EXPECT_TRUE(session.Figures(*session.Newest(), f, error)) << error;
+            return f.cells;
+        };
+        const std::vector<CellTrack> whole = cellsOf(0);
+        for (int64_t span : {90 * 60, 6 * 3600}) {
+            SCOPED_TRACE("hour " + std::to_string(hour) + ", --last " + std::to_string(span / 60) + " min");
+            for (const CellTrack& cell : cellsOf(span)) {
+                const auto same = std::find_if(whole.begin(), whole.end(),
+                                               [&](const CellTrack& c) { return c.first == cell.first; });
+                ASSERT_NE(same, whole.end()) << "cell " << cell.number << " is not in the whole report";
+                EXPECT_EQ(same->number, cell.number);
+                EXPECT_EQ(same->day, cell.day);
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 10);
+}

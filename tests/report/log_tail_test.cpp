@@ -11,6 +11,7 @@
 #include "report/log_tail.h"
 #include "report/session.h"
 #include "report/watch.h"
+#include "seeded_storms.h"
 #include "work_dir.h"
 
 namespace {
@@ -156,10 +157,10 @@ TEST(LogTail, LogsDatedOutsideTheSpanAreNotOpened)
     ASSERT_TRUE(logs.Poll([&](int64_t day, std::optional<int64_t> newest) { return session.Wanted(day, newest); },
                           session.Newest(), read, error))
         << error;
-    // The newest log, and the day before it that may hold its first hours.
+    // The newest log and the two days before it, where the stream that numbers its cells starts.
     std::vector<std::string> names;
     for (const std::string& file : logs.Files()) names.push_back(std::filesystem::path(file).filename().string());
-    EXPECT_EQ(names, (std::vector<std::string>{"L20260604.csv", "L20260605.csv"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"L20260603.csv", "L20260604.csv", "L20260605.csv"}));
     session.Feed(read.strikes);
     ReportFigures figures;
     ASSERT_TRUE(session.Figures(*session.Newest(), figures, error)) << error;
@@ -200,6 +201,50 @@ TEST(Session, ABackwardsSpanIsSaid)
 
 // A look writes the report when the logs gave something, when the last try
 // failed (changed or not), and once a minute; otherwise it writes nothing.
+// Lines that come late (a log filled in out of turn) are tracked as if they
+// had come in turn: a few minutes late from a copy of the stream, long late
+// from its start.
+TEST(Session, LateStrikesUnderWatchGiveTheCellsOfOneRead)
+{
+    const SeededStorm seeded = GenerateStorm(StormTable()[0], 3);
+    const std::vector<Strike>& all = seeded.strikes;
+    ReportOptions options;
+    options.watchSeconds = 1;
+    Session once(options);
+    once.Feed(all);
+    auto cellsOf = [](const Session& session) {
+        ReportFigures f;
+        std::string error;
+        EXPECT_TRUE(session.Figures(*session.Newest(), f, error)) << error;
+        return f.cells;
+    };
+    const std::vector<CellTrack> expected = cellsOf(once);
+    ASSERT_GE(expected.size(), 2u);
+    for (int64_t late : {3 * 60, 40 * 60}) {
+        SCOPED_TRACE(std::to_string(late / 60) + " minutes late");
+        Session watched(options);
+        const int64_t lateFrom = all.back().time - 20 * 60, lateTo = lateFrom + late;
+        std::vector<Strike> inTurn, behind;
+        for (const Strike& s : all) (s.time >= lateFrom && s.time < lateTo ? behind : inTurn).push_back(s);
+        // Minute by minute, the late strikes only after the rest.
+        for (size_t i = 0; i < inTurn.size();) {
+            std::vector<Strike> minute;
+            for (const int64_t end = inTurn[i].time + 60; i < inTurn.size() && inTurn[i].time < end; ++i)
+                minute.push_back(inTurn[i]);
+            watched.Feed(minute);
+        }
+        watched.Feed(behind);
+        const std::vector<CellTrack> cells = cellsOf(watched);
+        ASSERT_EQ(cells.size(), expected.size());
+        for (size_t k = 0; k < cells.size(); ++k) {
+            EXPECT_EQ(cells[k].number, expected[k].number);
+            EXPECT_EQ(cells[k].strikes, expected[k].strikes);
+            EXPECT_EQ(cells[k].eastKm, expected[k].eastKm);
+            EXPECT_EQ(cells[k].northKmh, expected[k].northKmh);
+        }
+    }
+}
+
 TEST(Watch, RewritesOnChangeAfterAFailureAndOnceAMinute)
 {
     const int64_t minute = 29677680; // some minute of the computer's clock
