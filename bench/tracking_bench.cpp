@@ -84,10 +84,10 @@ int main(int argc, char** argv)
     const uint32_t first = static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10));
     const uint32_t count = static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10));
     const bool verbose = argc > 3 && std::strcmp(argv[3], "-v") == 0;
-    int runs = 0, good = 0, cellsScored = 0, distanceIn = 0, speedIn = 0, closestIn = 0, switches = 0, pieces = 0,
+    int runs = 0, good = 0, cellsScored = 0, distanceIn = 0, speedIn = 0, closestIn = 0, closestAtIn = 0, switches = 0, pieces = 0,
         unmatched = 0, missed = 0;
     for (const StormCase& storm : StormTable()) {
-        int stormGood = 0;
+        int stormGood = 0, closestMissed = 0, missedCovered = 0;
         for (uint32_t seed = first; seed < first + count; ++seed) {
             const SeededStorm seeded = GenerateStorm(storm, seed);
             const std::vector<CellView> cells = Track(seeded);
@@ -101,20 +101,30 @@ int main(int argc, char** argv)
                 distanceIn += c.distanceIn2Sigma;
                 speedIn += c.speedIn2Sigma;
                 closestIn += c.closestIn2Sigma;
+                closestAtIn += c.closestAtIn2Sigma;
                 pieces += c.pieces;
                 missed += c.cell == nullptr;
+                // Whether the sigmas told at least own up to a closest approach out of bounds.
+                if (c.cell != nullptr && !c.closestOk) {
+                    ++closestMissed;
+                    missedCovered += c.closestIn2Sigma && c.closestAtIn2Sigma;
+                }
                 if (verbose && !c.failure.empty())
                     std::printf("  %s seed %u cell %d: %s\n", storm.name, seed, c.truth + 1, c.failure.c_str());
             }
             if (verbose && score.unmatched > 0) std::printf("  %s seed %u: %d cells with no true cell\n", storm.name, seed, score.unmatched);
             if (verbose && score.identitySwitches > 0) std::printf("  %s seed %u: %d identity switches\n", storm.name, seed, score.identitySwitches);
         }
-        std::printf("%-32s %u of %u\n", storm.name, stormGood, count);
+        std::printf("%-32s %u of %u", storm.name, stormGood, count);
+        if (closestMissed > 0)
+            std::printf("  (closest approach out of bounds in %d, within two sigmas in %d)", closestMissed, missedCovered);
+        std::printf("\n");
     }
     std::printf("storm runs meeting every bound: %d of %d (%.1f %%)\n", good, runs, 100.0 * good / runs);
     std::printf("true cells scored %d: missed %d, extra pieces %d; cells with no true cell %d; identity switches %d\n",
                 cellsScored, missed, pieces, unmatched, switches);
-    std::printf("within two sigmas: distance now %.1f %%, speed %.1f %%, closest approach %.1f %%\n",
-                100.0 * distanceIn / cellsScored, 100.0 * speedIn / cellsScored, 100.0 * closestIn / cellsScored);
+    std::printf("within two sigmas: distance now %.1f %%, speed %.1f %%, closest approach %.1f %%, its time %.1f %%\n",
+                100.0 * distanceIn / cellsScored, 100.0 * speedIn / cellsScored, 100.0 * closestIn / cellsScored,
+                100.0 * closestAtIn / cellsScored);
     return 0;
 }

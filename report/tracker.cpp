@@ -235,13 +235,33 @@ int Tracker::NextId(int64_t told)
 
 Tracker::Track Tracker::NewTrack(const std::vector<Observed>& strikes) const
 {
-    Track track;
     const Observed& first = strikes.front();
     constexpr double UNKNOWN_KM2 = 1e6;
-    track.settledMoving = StartTrack(first.time, first.position, {UNKNOWN_KM2, 0, UNKNOWN_KM2});
-    track.settledStanding = {first.time, first.position, {UNKNOWN_KM2, 0, UNKNOWN_KM2}};
-    track.moving = track.settledMoving;
-    track.standing = track.settledStanding;
+    return TrackFrom(StartTrack(first.time, first.position, {UNKNOWN_KM2, 0, UNKNOWN_KM2}),
+                     {first.time, first.position, {UNKNOWN_KM2, 0, UNKNOWN_KM2}}, strikes);
+}
+
+// A cell split off was its parent until the split's while began: it starts from the
+// parent's place then, give or take a cell's size, its velocity the parent's but as
+// unknown as a new cell's.
+Tracker::Track Tracker::SplitOff(const Track& parent, const std::vector<Observed>& strikes) const
+{
+    TrackEstimate start = parent.settledMoving;
+    constexpr double OFF_KM = 2 * CELL_SPREAD_KM;
+    for (int axis = 0; axis < 2; ++axis) {
+        start.p[axis][axis] += OFF_KM * OFF_KM;
+        start.p[axis + 2][axis + 2] += PRIOR_SPEED_SIGMA * PRIOR_SPEED_SIGMA;
+    }
+    return TrackFrom(start, parent.settledStanding, strikes);
+}
+
+Tracker::Track Tracker::TrackFrom(const TrackEstimate& moving, const StandingEstimate& standing,
+                                  const std::vector<Observed>& strikes) const
+{
+    Track track;
+    const Observed& first = strikes.front();
+    track.settledMoving = track.moving = moving;
+    track.settledStanding = track.standing = standing;
     track.history.first = first.time;
     track.oddsAt = first.time;
     for (const Observed& o : strikes) Observe(track, o, 1, true, OffsetOf(track, o));
@@ -286,7 +306,8 @@ void Tracker::CloseFrame(int64_t end)
 // The cell's recent strikes off its track, in units of their scatter, cut in two across
 // their widest spread; two cells when the two groups lie apart and drift further apart
 // from the older half of the while to the newer (one cell's strikes cut so lie as far
-// apart in both halves).
+// apart in both halves), or lie in both halves farther apart than one cell's strikes
+// cut so do.
 std::optional<Tracker::Groups> Tracker::TwoGroups(const Track& track)
 {
     const size_t n = track.recent.size();
@@ -332,7 +353,10 @@ std::optional<Tracker::Groups> Tracker::TwoGroups(const Track& track)
     }
     auto apart = [&](int half) { return sum[1][half] / count[1][half] - sum[0][half] / count[0][half]; };
     const double sigma = std::sqrt(within * (1 / count[0][0] + 1 / count[1][0] + 1 / count[0][1] + 1 / count[1][1]));
-    if (apart(1) < SPLIT_SEPARATION || apart(1) - apart(0) < SPLIT_DRIFT_SIGMAS * sigma) return std::nullopt;
+    const bool drifting = apart(1) >= SPLIT_SEPARATION && apart(1) - apart(0) >= SPLIT_DRIFT_SIGMAS * sigma;
+    // Cells moving side by side keep their distance: they lie apart in both halves.
+    const bool sideBySide = apart(0) >= SPLIT_SIDE_BY_SIDE && apart(1) >= SPLIT_SIDE_BY_SIDE;
+    if (!drifting && !sideBySide) return std::nullopt;
     return groups;
 }
 
@@ -368,7 +392,7 @@ void Tracker::Split()
         track.recentShares = 0;
         track.history.strikes = strikesBefore;
         for (const Observed& o : stays) Observe(track, o, o.share, o.counted, OffsetOf(track, o));
-        Track split = NewTrack(leaves);
+        Track split = SplitOff(track, leaves);
         split.history.trail = {};
         born.push_back(std::move(split));
     }

@@ -71,11 +71,13 @@ constexpr double MERGE_SIGMAS = 2;
 constexpr double MERGE_VELOCITY_SIGMAS = 3;
 // A cell's strikes of the last minutes that fall in two groups this far
 // apart (in their scatter), drifting apart by so many sigmas from the older
-// half of the while to the newer, are two cells.
+// half of the while to the newer, or lying this far apart in both halves,
+// are two cells.
 constexpr int64_t SPLIT_SECONDS = 20 * 60;
 constexpr int64_t SPLIT_EVERY_SECONDS = 5 * 60;
 constexpr double SPLIT_SEPARATION = 1.8;
 constexpr double SPLIT_DRIFT_SIGMAS = 1.75;
+constexpr double SPLIT_SIDE_BY_SIDE = 1.9;
 constexpr int MIN_SPLIT_STRIKES = 6;
 // A cell's trail: its place this often, this many back.
 constexpr int64_t TRAIL_SECONDS = 5 * 60;
@@ -129,6 +131,9 @@ private:
     void EndCells(int64_t end);
     void Reach(int64_t end);
     Track NewTrack(const std::vector<Observed>& strikes) const;
+    Track SplitOff(const Track& parent, const std::vector<Observed>& strikes) const;
+    Track TrackFrom(const TrackEstimate& moving, const StandingEstimate& standing,
+                    const std::vector<Observed>& strikes) const;
     std::vector<size_t> Nearest(std::vector<size_t> group, Vec2 centre) const;
     // How far a strike lies off a cell's forecast, in sigmas squared, and the scatter there.
     struct Offset {

@@ -34,15 +34,14 @@ std::vector<CellView> TrackAll(const std::vector<Strike>& strikes, int64_t now)
 // Of six runs (seeds 1 to 6), how many meet every bound at least: a floor
 // under what the tracker does today (docs/BENCHMARKS.md has it on 100 other
 // seeds). A cell that splits off is told only once it has drifted well
-// apart, and then from few strikes of its own; of three cells 25 km apart
-// across their track 75 km out (under three sigmas of a strike's scatter),
-// the first one started may hold two of them, and the one between is then
-// found late or in pieces; a weak cell's speed, told from a strike every two
-// minutes, scatters by a sixth, so its closest approach an hour ahead is
-// now and then more than ten minutes off.
+// apart, and then from few strikes of its own; a weak cell's speed, told
+// from a strike every two minutes, scatters by a sixth, so its closest
+// approach an hour ahead is now and then more than ten minutes off. Two
+// cells 15 km apart side by side 50 km out lie within three sigmas of a
+// strike's scatter: one followed often takes the other's strikes for a while.
 int RunsHoldingEveryBound(const std::string& name)
 {
-    if (name == "Splitting" || name == "ThreeInALine") return 3;
+    if (name == "Splitting" || name == "SideBySide") return 3;
     if (name == "WeakCellFromFar") return 5;
     return 6;
 }
@@ -50,7 +49,7 @@ int RunsHoldingEveryBound(const std::string& name)
 // Cells closer than their scatter are found in one piece in most runs, not in every one.
 bool CellsWithinTheirScatter(const std::string& name)
 {
-    return name == "ThreeInALine";
+    return name == "SideBySide";
 }
 
 // Each storm over six seeds: every true cell found, in one piece, in every
@@ -124,7 +123,7 @@ TEST(Tracking, ACellNearItsClosestApproachIsPassing)
 // The uncertainties mean what they say: the truth within two of them for most cells.
 TEST(Tracking, TrueValuesLieWithinTwoReportedSigmas)
 {
-    int cells = 0, distance = 0, speed = 0, closest = 0;
+    int cells = 0, distance = 0, speed = 0, closest = 0, closestAt = 0;
     for (const StormCase& storm : StormTable())
         for (uint32_t seed = 1; seed <= 3; ++seed) {
             const SeededStorm seeded = GenerateStorm(storm, seed);
@@ -136,12 +135,14 @@ TEST(Tracking, TrueValuesLieWithinTwoReportedSigmas)
                 distance += c.distanceIn2Sigma;
                 speed += c.speedIn2Sigma;
                 closest += c.closestIn2Sigma;
+                closestAt += c.closestAtIn2Sigma;
             }
         }
     ASSERT_GT(cells, 30);
     EXPECT_GE(distance, 0.9 * cells) << distance << " of " << cells;
     EXPECT_GE(speed, 0.9 * cells) << speed << " of " << cells;
     EXPECT_GE(closest, 0.9 * cells) << closest << " of " << cells;
+    EXPECT_GE(closestAt, 0.9 * cells) << closestAt << " of " << cells;
 }
 
 // Through a storm, not at its end only: at every quarter hour the place now

@@ -190,7 +190,7 @@ StormScore ScoreStorm(const StormCase& storm, const SeededStorm& seeded, const s
     }
     for (size_t k = 0; k < storm.cells.size(); ++k) {
         if (seeded.strikesOfCell[k] < 30) continue;
-        CellScore s{static_cast<int>(k), nullptr, 0, false, false, false, false, false, false, false, ""};
+        CellScore s{static_cast<int>(k), nullptr, 0, false, false, false, false, false, false, false, false, ""};
         for (size_t c = 0; c < cells.size(); ++c) {
             if (owner[c] != static_cast<int>(k)) continue;
             if (s.cell == nullptr || cells[c].strikes > s.cell->strikes)
@@ -213,7 +213,7 @@ StormScore ScoreStorm(const StormCase& storm, const SeededStorm& seeded, const s
                              2 * std::sqrt(VarianceAlong(cell.positionCov, radial));
         if (speed == 0) {
             s.stationaryOk = !cell.moving;
-            s.speedOk = s.headingOk = s.closestOk = s.speedIn2Sigma = s.closestIn2Sigma = true;
+            s.speedOk = s.headingOk = s.closestOk = s.speedIn2Sigma = s.closestIn2Sigma = s.closestAtIn2Sigma = true;
             if (!s.stationaryOk) std::snprintf(text, sizeof text, "stationary read as moving at %.1f km/h", cell.speedKmh);
         } else {
             s.stationaryOk = cell.moving;
@@ -229,6 +229,10 @@ StormScore ScoreStorm(const StormCase& storm, const SeededStorm& seeded, const s
                           std::fabs(static_cast<double>(cell.closestAt) - closestAt) <= 600;
             s.speedIn2Sigma = std::fabs(cell.speedKmh - speed) <= 2 * cell.speedSigmaKmh;
             s.closestIn2Sigma = std::fabs(cell.closestKm - closest) <= 2 * cell.closestSigmaKm;
+            // Nearest at its first or last strike, the time is that strike's, no estimate.
+            const bool atAnEnd = hours <= 0 || hours >= lives;
+            s.closestAtIn2Sigma =
+                atAnEnd || std::fabs(static_cast<double>(cell.closestAt) - closestAt) <= 2 * cell.closestSigmaSeconds;
             std::snprintf(text, sizeof text,
                           "%s%.1f km/h against %.1f, heading %.0f against %.0f, closest %.1f km %+.0f min against %.1f km",
                           cell.moving ? "" : "stationary, ", cell.speedKmh, speed, cell.headingDeg, heading,
@@ -270,6 +274,8 @@ const std::vector<StormCase>& StormTable()
         {"PassingEachOther", 90, {{0, 90, {-5, 0}, {0, 40}, 4}, {0, 90, {5, 60}, {0, -40}, 4}}},
         // The first dies 7 km short of the station, an hour before the storm ends.
         {"EndingShortOfTheStation", 110, {{0, 50, {-30, -30}, {30, 30}, 4}, {0, 110, {40, -40}, {0, 0}, 3}}},
+        // Moving together, 15 km apart across their track, 50 km out.
+        {"SideBySide", 100, {{0, 100, {-50, -7.5}, {30, 0}, 3}, {0, 100, {-50, 7.5}, {30, 0}, 3}}},
     };
     return storms;
 }

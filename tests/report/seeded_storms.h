@@ -45,8 +45,9 @@ struct CellScore {
     const CellView* cell; // null when not found
     int pieces;           // further reported cells on the same true cell
     bool speedOk, headingOk, closestOk, stationaryOk;
-    // The true value inside two reported sigmas.
-    bool distanceIn2Sigma, speedIn2Sigma, closestIn2Sigma;
+    // The true value inside two reported sigmas (the closest approach's time where it lies
+    // within the cell's life, not at its first or last strike).
+    bool distanceIn2Sigma, speedIn2Sigma, closestIn2Sigma, closestAtIn2Sigma;
     std::string failure;  // empty when every bound holds
 };
 struct StormScore {
