@@ -10,6 +10,8 @@ namespace {
 
 constexpr int64_t DAY = 86400;
 constexpr int64_t PART_SECONDS = STREAM_PART_DAYS * DAY;
+// Each thread holds a heap of its own; more than so many stream no faster.
+constexpr size_t MAX_THREADS = 8;
 
 // The parts' first days: the part midnights whose warm-up the stream holds,
 // up to a day before its last strike.
@@ -64,7 +66,7 @@ void StreamParts::Start()
     const auto runSome = [this, next] {
         for (size_t i; (i = (*next)++) < parts_.size();) Run(parts_[i]);
     };
-    const size_t helpers = std::min(parts_.size(), UsableCores());
+    const size_t helpers = std::min({parts_.size(), UsableCores(), MAX_THREADS});
     for (size_t t = 0; t < helpers; ++t) threads_.emplace_back(runSome);
 }
 
@@ -79,7 +81,11 @@ void StreamParts::Finish(const std::vector<WarningHistory*>& lasts, const Warnin
         const Part& part = parts_[k];
         const int64_t nextPeriod = k + 1 < parts_.size() ? parts_[k + 1].cut.periodStart : lastCut.periodStart;
         const std::vector<CellView>& told = part.history.Stream().Finished();
-        finished.insert(finished.end(), told.begin() + static_cast<long>(part.cut.finished), told.end());
+        for (size_t i = part.cut.finished; i < told.size(); ++i) {
+            finished.push_back(told[i]);
+            // It ended a day before the stream's newest strike: only its brief is shown.
+            finished.back().trail = {};
+        }
         for (const WarningPeriod& p : part.history.Periods())
             if (p.start >= part.cut.periodStart && p.start < nextPeriod) periods.push_back(p);
     }
