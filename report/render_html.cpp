@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "log/csv_reader.h"
 #include "report/render_svg.h"
 #include "report/warning_text.h"
 
@@ -127,7 +128,13 @@ std::string SkippedLines(const ReportFigures& f)
     return html + "</p>";
 }
 
-// Over days, each day's cells by how close they came.
+// A cell told late in a day may come closest after its midnight.
+std::string ClosestTimeText(int64_t at, int64_t day)
+{
+    return DayStart(at) == day ? ClockText(at) : DateTimeText(at).substr(0, 16);
+}
+
+// Over days, each day's cells (those told on it) and how close they came.
 std::string DayTable(const ReportFigures& f, const Units& units)
 {
     if (f.days.empty()) return "";
@@ -137,7 +144,7 @@ std::string DayTable(const ReportFigures& f, const Units& units)
         std::string closest;
         for (const DayCells::Brief& cell : day.cells)
             closest += (closest.empty() ? "" : ", ") + std::string("cell ") + std::to_string(cell.number) + " " +
-                       DistanceText(cell.closestKm, units) + " at " + ClockText(cell.closestAt);
+                       DistanceText(cell.closestKm, units) + " at " + ClosestTimeText(cell.closestAt, day.day);
         html += "<tr><td>" + DateTimeText(day.day).substr(0, 10) + "</td><td>" +
                 CountText(static_cast<int64_t>(day.cells.size())) + "</td><td>" + closest + "</td></tr>";
     }
