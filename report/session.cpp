@@ -112,16 +112,41 @@ void Session::Track(size_t fresh, int64_t oldestFresh)
         fromStart = !resume;
     }
     const size_t start = std::max(fresh, kept.FirstAtOrAfter(StreamStart()));
-    std::optional<StreamParts> parts;
-    if (fromStart) parts.emplace(kept, start, WarningSettingsOf(options_)), parts->Start();
-    std::optional<WarningHistory::Cut> cut;
+    if (!fromStart) {
+        Stream(start, nullptr);
+    } else {
+        catchUp_.reset();
+        StreamParts parts(kept, start, WarningSettingsOf(options_));
+        parts.Start();
+        if (!Stream(parts.LastFirst(), &parts)) {
+            // The last part began where the stream would not have: the stream goes on from the parts before.
+            history_ = parts.Earlier();
+            catchUp_.reset();
+            Stream(parts.EarlierEnd(), nullptr);
+        }
+    }
+    trackedTo_ = kept.back().time;
+    history_.AdvanceStreamTo(trackedTo_);
+}
+
+// Feeds the strikes from index i on; with parts, the last of them, which
+// the parts before are then given to (false when they could not be).
+bool Session::Stream(size_t i, StreamParts* parts)
+{
+    const PackedStrikes& kept = *strikes_;
+    WarningHistory::Cut cut;
+    Warning atCut;
+    bool cutTaken = parts == nullptr;
     // Under --watch, the stream as it was before every strike from a while
     // before the newest on, so that a late line is not a run from the start.
     const int64_t copyFrom = options_.watchSeconds > 0 ? newest_ - CATCH_UP_SECONDS : INT64_MAX;
     bool copied = false;
-    for (size_t i = parts ? parts->LastFirst() : start; i < kept.size(); ++i) {
+    for (; i < kept.size(); ++i) {
         const Strike strike = kept[i];
-        if (parts && !cut && strike.time >= parts->LastDay()) cut = history_.CutAt(parts->LastDay());
+        if (!cutTaken && strike.time >= parts->LastDay()) {
+            cut = history_.CutAt(parts->LastDay()), atCut = history_.Now();
+            cutTaken = true;
+        }
         const bool firstOfItsTime = i == 0 || kept.TimeAt(i - 1) < strike.time;
         if (!copied && firstOfItsTime && strike.time >= copyFrom && (!catchUp_ || catchUp_->at < strike.time)) {
             catchUp_ = CatchUp{strike.time, history_};
@@ -129,14 +154,12 @@ void Session::Track(size_t fresh, int64_t oldestFresh)
         }
         history_.Feed(strike);
     }
+    if (!parts) return true;
+    if (!cutTaken) cut = history_.CutAt(parts->LastDay()), atCut = history_.Now();
     // The copy is taken a day after the last part's start at the soonest, so after its cut.
-    if (parts) {
-        std::vector<WarningHistory*> lasts{&history_};
-        if (copied) lasts.push_back(&catchUp_->history);
-        parts->Finish(lasts, cut.value_or(history_.CutAt(parts->LastDay())));
-    }
-    trackedTo_ = kept.back().time;
-    history_.AdvanceStreamTo(trackedTo_);
+    std::vector<WarningHistory*> lasts{&history_};
+    if (copied) lasts.push_back(&catchUp_->history);
+    return parts->Finish(lasts, cut, atCut);
 }
 
 void Session::Skip(const std::vector<BadLine>& lines)

@@ -34,7 +34,7 @@ StreamParts::StreamParts(const PackedStrikes& strikes, size_t first, const Warni
     int64_t day = INT64_MIN;
     size_t from = first;
     for (int64_t next : days) {
-        parts_.push_back({day, next, from, WarningHistory(settings), {}});
+        parts_.push_back({day, next, from, WarningHistory(settings), {}, {}, false});
         day = next;
         from = strikes.FirstAtOrAfter(StreamStartFor(next));
     }
@@ -48,15 +48,25 @@ StreamParts::~StreamParts()
         if (thread.joinable()) thread.join();
 }
 
+// Feeds the part from where it stopped up to its end.
 void StreamParts::Run(Part& part) const
 {
-    bool cut = false;
     for (size_t i = part.first; i < strikes_.size(); ++i) {
         const Strike strike = strikes_[i];
         if (strike.time >= part.end) break;
-        if (!cut && strike.time >= part.day) part.cut = part.history.CutAt(part.day), cut = true;
+        if (!part.cutTaken && strike.time >= part.day) TakeCut(part);
         part.history.Feed(strike);
     }
+    // No strike of its own days: the part before tells everything up to them.
+    if (!part.cutTaken) TakeCut(part);
+    part.first = strikes_.FirstAtOrAfter(part.end);
+}
+
+void StreamParts::TakeCut(Part& part)
+{
+    part.cut = part.history.CutAt(part.day);
+    part.atCut = part.history.Now();
+    part.cutTaken = true;
 }
 
 void StreamParts::Start()
@@ -70,16 +80,29 @@ void StreamParts::Start()
     for (size_t t = 0; t < helpers; ++t) threads_.emplace_back(runSome);
 }
 
-void StreamParts::Finish(const std::vector<WarningHistory*>& lasts, const WarningHistory::Cut& lastCut)
+// A part that did not start where the part before came to is dropped, the part before streamed on over its days.
+void StreamParts::JoinEarlierParts()
 {
     for (std::thread& thread : threads_) thread.join();
     threads_.clear();
-    if (parts_.empty()) return;
-    std::vector<CellView> finished;
-    std::vector<WarningPeriod> periods;
-    for (size_t k = 0; k < parts_.size(); ++k) {
+    for (size_t k = 1; k < parts_.size();) {
+        Part& before = parts_[k - 1];
+        if (parts_[k].atCut == before.history.Now()) {
+            ++k;
+            continue;
+        }
+        before.end = parts_[k].end;
+        Run(before);
+        parts_.erase(parts_.begin() + static_cast<long>(k));
+    }
+}
+
+void StreamParts::Told(size_t before, int64_t nextPeriod, std::vector<CellView>& finished,
+                       std::vector<WarningPeriod>& periods) const
+{
+    for (size_t k = 0; k < before; ++k) {
         const Part& part = parts_[k];
-        const int64_t nextPeriod = k + 1 < parts_.size() ? parts_[k + 1].cut.periodStart : lastCut.periodStart;
+        const int64_t periodsTo = k + 1 < before ? parts_[k + 1].cut.periodStart : nextPeriod;
         const std::vector<CellView>& told = part.history.Stream().Finished();
         for (size_t i = part.cut.finished; i < told.size(); ++i) {
             finished.push_back(told[i]);
@@ -87,7 +110,29 @@ void StreamParts::Finish(const std::vector<WarningHistory*>& lasts, const Warnin
             finished.back().trail = {};
         }
         for (const WarningPeriod& p : part.history.Periods())
-            if (p.start >= part.cut.periodStart && p.start < nextPeriod) periods.push_back(p);
+            if (p.start >= part.cut.periodStart && p.start < periodsTo) periods.push_back(p);
     }
+}
+
+bool StreamParts::Finish(const std::vector<WarningHistory*>& lasts, const WarningHistory::Cut& lastCut,
+                         const Warning& lastAtCut)
+{
+    JoinEarlierParts();
+    if (parts_.empty()) return true;
+    if (!(lastAtCut == parts_.back().history.Now())) return false;
+    std::vector<CellView> finished;
+    std::vector<WarningPeriod> periods;
+    Told(parts_.size(), lastCut.periodStart, finished, periods);
     for (WarningHistory* last : lasts) last->TakeOn(finished, periods, lastCut);
+    return true;
+}
+
+WarningHistory StreamParts::Earlier()
+{
+    Part& last = parts_.back();
+    std::vector<CellView> finished;
+    std::vector<WarningPeriod> periods;
+    Told(parts_.size() - 1, last.cut.periodStart, finished, periods);
+    last.history.TakeOn(std::move(finished), std::move(periods), last.cut);
+    return std::move(last.history);
 }

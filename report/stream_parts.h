@@ -1,9 +1,12 @@
 // A stream over many days run as parts side by side. Every report's stream
 // starts a fixed while before its span (StreamStartFor), and from the
-// midnight after that it tells cells and warnings as a longer stream does;
-// so a part streamed from that while before its first day tells its days as
-// the whole stream would, and the parts' days put together are the whole
-// stream's: the same cells under the same numbers, in a share of the time.
+// midnight after that it tells cells as a longer stream does; so a part
+// streamed from that while before its first day tells its days as the whole
+// stream would, and the parts' days put together are the whole stream's:
+// the same cells under the same numbers, in a share of the time. The
+// warning remembers longer (a clear since days before, the last all clear):
+// a part whose warning at its first day is not the one the part before came
+// to there is streamed on from the part before instead.
 #pragma once
 
 #include <cstdint>
@@ -31,19 +34,32 @@ public:
     int64_t LastDay() const { return lastDay_; }
     // The parts before the last, streamed on threads while the last is fed.
     void Start();
-    // Waits for them; each history given, fed past the last day's start and
-    // cut there, takes on what they told before it.
-    void Finish(const std::vector<WarningHistory*>& lasts, const WarningHistory::Cut& lastCut);
+    // Waits for them. When the last part's warning at its cut is the one the
+    // parts before came to, each history given (the last, fed past its cut)
+    // takes on what they told before it; else false, and nothing is given.
+    bool Finish(const std::vector<WarningHistory*>& lasts, const WarningHistory::Cut& lastCut,
+                const Warning& lastAtCut);
+    // After Finish said false: the parts before the last as one stream, up to
+    // the last's first day, and the strike to go on from.
+    WarningHistory Earlier();
+    size_t EarlierEnd() const { return strikes_.FirstAtOrAfter(lastDay_); }
 
 private:
     struct Part {
-        int64_t day;            // its first day's start (the first part's: none)
-        int64_t end;            // the next part's first day
-        size_t first;           // its first strike
+        int64_t day;             // its first day's start (the first part's: none)
+        int64_t end;             // the next part's first day
+        size_t first;            // its first strike
         WarningHistory history;
         WarningHistory::Cut cut; // at day
+        Warning atCut;           // the warning then
+        bool cutTaken;
     };
     void Run(Part& part) const;
+    static void TakeCut(Part& part);
+    void JoinEarlierParts();
+    // What the parts before the given one told, each from its cut to the next's.
+    void Told(size_t before, int64_t nextPeriod, std::vector<CellView>& finished,
+              std::vector<WarningPeriod>& periods) const;
 
     const PackedStrikes& strikes_;
     std::vector<Part> parts_; // before the last

@@ -471,7 +471,9 @@ TEST(Tracking, OverDaysEachDayListsTheCellsToldOnItOnce)
     ASSERT_GE(f.days.size(), 3u);
     int acrossMidnight = 0;
     for (size_t d = 0; d < f.days.size(); ++d) {
-        if (d > 0) EXPECT_GT(f.days[d].day, f.days[d - 1].day);
+        if (d > 0) {
+            EXPECT_GT(f.days[d].day, f.days[d - 1].day);
+        }
         for (size_t i = 0; i < f.days[d].cells.size(); ++i) {
             EXPECT_EQ(f.days[d].cells[i].number, static_cast<int>(i) + 1) << DateTimeText(f.days[d].day);
             acrossMidnight += DayStart(f.days[d].cells[i].closestAt) != f.days[d].day;

@@ -145,8 +145,14 @@ bool SamePeriods(const std::vector<WarningPeriod>& a, const std::vector<WarningP
 TEST(WarningHistory, AStreamRunInPartsTellsWhatTheWholeStreamTells)
 {
     const WarningSettings settings;
-    for (uint32_t seed : {7u, 8u}) {
-        const std::vector<Strike> strikes = SeasonStrikes(seed, 45);
+    // Two seasons, and two with weeks of no strike at all between storms
+    // (the second's last part starts in them).
+    const auto apart = [](int firstDays, int lastDays) {
+        std::vector<Strike> strikes = SeasonStrikes(9, firstDays);
+        for (Strike s : SeasonStrikes(10, lastDays)) strikes.push_back((s.time += (firstDays + 20) * 86400, s));
+        return strikes;
+    };
+    for (const std::vector<Strike>& strikes : {SeasonStrikes(7, 45), SeasonStrikes(8, 45), apart(20, 20), apart(40, 3)}) {
         Session session{ReportOptions{}};
         session.Feed(strikes);
         ReportFigures parts;
@@ -164,10 +170,10 @@ TEST(WarningHistory, AStreamRunInPartsTellsWhatTheWholeStreamTells)
         whole.Tick(parts.now);
 
         ASSERT_GT(one.days.size(), 30u);
-        EXPECT_EQ(Briefs(parts), Briefs(one)) << "seed " << seed;
-        ASSERT_EQ(parts.cells.size(), one.cells.size()) << "seed " << seed;
+        EXPECT_EQ(Briefs(parts), Briefs(one));
+        ASSERT_EQ(parts.cells.size(), one.cells.size());
         for (size_t i = 0; i < one.cells.size(); ++i) EXPECT_EQ(parts.cells[i].number, one.cells[i].number);
-        EXPECT_TRUE(SamePeriods(parts.warning.periods, whole.Figures(parts.from, parts.now).periods)) << "seed " << seed;
+        EXPECT_TRUE(SamePeriods(parts.warning.periods, whole.Figures(parts.from, parts.now).periods));
         EXPECT_GT(whole.Periods().size(), 100u);
     }
 }
