@@ -10,8 +10,6 @@ namespace {
 
 constexpr int64_t DAY = 86400;
 constexpr int64_t PART_SECONDS = STREAM_PART_DAYS * DAY;
-// Each thread holds a heap of its own; more than so many stream no faster.
-constexpr size_t MAX_THREADS = 8;
 
 // The parts' first days: the part midnights whose warm-up the stream holds,
 // up to a day before its last strike.
@@ -76,7 +74,7 @@ void StreamParts::Start()
     const auto runSome = [this, next] {
         for (size_t i; (i = (*next)++) < parts_.size();) Run(parts_[i]);
     };
-    const size_t helpers = std::min({parts_.size(), UsableCores(), MAX_THREADS});
+    const size_t helpers = std::min(parts_.size(), UsableCores());
     for (size_t t = 0; t < helpers; ++t) threads_.emplace_back(runSome);
 }
 
