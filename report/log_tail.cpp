@@ -179,13 +179,15 @@ bool LogTail::Read(bool takeUnended, bool strict, TailRead& read, std::string& e
             Rewind(), read.restarted = true;
     }
     if (std::fseek(file.get(), static_cast<long>(offset_), SEEK_SET) != 0) return error = "cannot read " + path_, false;
-    std::string bytes = std::move(half_);
+    // The half line and what was appended, in one go into a buffer that
+    // nothing fills before the read.
+    const size_t carried = half_.size(), appended = static_cast<size_t>(size - offset_);
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(carried + appended);
+    std::copy(half_.begin(), half_.end(), buffer.get());
     half_.clear();
-    const size_t carried = bytes.size();
-    bytes.resize(carried + static_cast<size_t>(size - offset_));
-    const size_t got = std::fread(bytes.data() + carried, 1, bytes.size() - carried, file.get());
+    const size_t got = std::fread(buffer.get() + carried, 1, appended, file.get());
     if (std::ferror(file.get())) return error = "cannot read " + path_, false;
-    bytes.resize(carried + got);
+    const std::string_view bytes(buffer.get(), carried + got);
     if (offset_ == 0) head_ = bytes.substr(0, HEAD_BYTES);
     offset_ += got;
     changedAt_ = changedAt;
