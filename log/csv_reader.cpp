@@ -9,15 +9,43 @@
 
 namespace {
 
+uint64_t Bytes(const char* at)
+{
+    uint64_t bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+}
+
+// Up to eight bytes at once, zeros after the last of them.
+uint64_t BytesUpTo(const char* at, const char* end)
+{
+    if (end - at >= static_cast<std::ptrdiff_t>(sizeof(uint64_t))) return Bytes(at);
+    char some[sizeof(uint64_t)] = {};
+    std::copy(at, end, some);
+    return Bytes(some);
+}
+
 struct Label {
     std::string_view text; // ends in the label's '\0': event.label points at it
     StrikeKind kind;
+    // The text and its closing quote (six bytes at most) as BytesUpTo reads
+    // them from a line, and which bytes those are.
+    uint64_t quoted, mask;
 };
-const Label LABELS[] = {{StrikeLabel(StrikeKind::CloudToGround, 0), StrikeKind::CloudToGround},
-                        {StrikeLabel(StrikeKind::CloudToGround, 1), StrikeKind::CloudToGround},
-                        {StrikeLabel(StrikeKind::IntraCloud, 0), StrikeKind::IntraCloud},
-                        {StrikeLabel(StrikeKind::IntraCloud, 1), StrikeKind::IntraCloud},
-                        {StrikeLabel(StrikeKind::Noise, 0), StrikeKind::Noise}};
+
+Label LabelOf(StrikeKind kind, int32_t polarity)
+{
+    Label label{StrikeLabel(kind, polarity), kind, 0, 0};
+    std::string quoted = std::string(label.text) + '"';
+    const std::string ones(quoted.size(), '\xFF');
+    label.quoted = BytesUpTo(quoted.data(), quoted.data() + quoted.size());
+    label.mask = BytesUpTo(ones.data(), ones.data() + ones.size());
+    return label;
+}
+
+const Label LABELS[] = {LabelOf(StrikeKind::CloudToGround, 0), LabelOf(StrikeKind::CloudToGround, 1),
+                        LabelOf(StrikeKind::IntraCloud, 0), LabelOf(StrikeKind::IntraCloud, 1),
+                        LabelOf(StrikeKind::Noise, 0)};
 
 // The date and time fields, each "%0Nd" and its comma, as Corvane writes them.
 struct DateField {
@@ -49,13 +77,6 @@ constexpr std::array<char, WRITTEN_DATE.size()> DIGIT_BYTES = [] {
     for (size_t i = 0; i < digits.size(); ++i) digits[i] = WRITTEN_DATE[i] == '0' ? '\xFF' : '\0';
     return digits;
 }();
-
-uint64_t Bytes(const char* at)
-{
-    uint64_t bytes;
-    std::memcpy(&bytes, at, sizeof bytes);
-    return bytes;
-}
 
 // Eight bytes at once: a digit where digits has 0xFF, else the byte of
 // shape. A byte is a digit when its high half is 3 and adding 6 leaves it 3
@@ -135,15 +156,11 @@ public:
     bool Quoted(const Label*& label)
     {
         if (at_ == end_ || at_[0] != '"') return false;
-        const std::string_view rest(at_ + 1, static_cast<size_t>(end_ - at_ - 1));
+        const uint64_t next = BytesUpTo(at_ + 1, end_);
         for (const Label& candidate : LABELS) {
-            const size_t size = candidate.text.size();
-            if (rest.size() <= size || rest[size] != '"') continue;
-            size_t same = 0;
-            while (same < size && rest[same] == candidate.text[same]) ++same;
-            if (same < size) continue;
+            if (((next ^ candidate.quoted) & candidate.mask) != 0) continue;
             label = &candidate;
-            at_ += size + 2;
+            at_ += candidate.text.size() + 2;
             return true;
         }
         return false;
@@ -271,7 +288,8 @@ bool IsMileLogName(std::string_view path)
 const char* ScanCsvLine(std::string_view line, StrikeEvent& event)
 {
     LineScanner scan(line);
-    StrikeEvent e{};
+    StrikeEvent& e = event;
+    e = StrikeEvent{};
     const Label* label = nullptr;
     const char* fault = DateFault(scan, e);
     fault || (fault = FieldFault(scan, "type", scan.Quoted(label))) ||
@@ -285,7 +303,6 @@ const char* ScanCsvLine(std::string_view line, StrikeEvent& event)
     e.label = label->text.data();
     // A noise pulse is logged with no place.
     if (e.kind == StrikeKind::Noise && (e.direction != 0 || e.distance != 0)) return "noise with a place";
-    event = e;
     return nullptr;
 }
 

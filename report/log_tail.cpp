@@ -80,6 +80,13 @@ int64_t ChangeTime(const std::string& path, uint64_t& size, std::error_code& fai
     return static_cast<int64_t>(fs::last_write_time(name, failed).time_since_epoch().count());
 }
 
+// The midnight of the date a line gives, its time of day left out.
+int64_t DateStart(StrikeEvent event)
+{
+    event.hours = event.minutes = event.seconds = 0;
+    return LogTimeSeconds(event);
+}
+
 } // namespace
 
 std::string BadLine::Message() const
@@ -140,23 +147,19 @@ bool LogTail::TakeLine(std::string_view line, bool strict, TailRead& read, std::
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) return true;
     StrikeEvent event;
-    std::string why;
-    if (const char* field = ScanCsvLine(line, event)) {
-        why = FaultText(field);
-    } else {
-        ++parsed_;
-        const Strike strike = StrikeFromEvent(event, miles_);
-        StrikeEvent lineDay = event;
-        lineDay.hours = lineDay.minutes = lineDay.seconds = 0;
-        const int64_t day = nameDay_ ? *nameDay_ : LogTimeSeconds(lineDay);
-        if (const char* impossible = ImpossibleStrike(strike, day)) {
-            why = std::string("a strike that cannot be true (") + impossible + ")";
-        } else {
-            read.strikes.push_back(strike);
-            return true;
-        }
-    }
-    BadLine bad{path_, lines_, Printable(line), why};
+    if (const char* field = ScanCsvLine(line, event)) return Refuse(line, FaultText(field), strict, read, error);
+    ++parsed_;
+    const Strike strike = StrikeFromEvent(event, miles_);
+    const int64_t day = nameDay_ ? *nameDay_ : DateStart(event);
+    if (const char* impossible = ImpossibleStrike(strike, day))
+        return Refuse(line, std::string("a strike that cannot be true (") + impossible + ")", strict, read, error);
+    read.strikes.push_back(strike);
+    return true;
+}
+
+bool LogTail::Refuse(std::string_view line, std::string why, bool strict, TailRead& read, std::string& error) const
+{
+    BadLine bad{path_, lines_, Printable(line), std::move(why)};
     if (strict) return error = bad.Message(), false;
     read.bad.push_back(std::move(bad));
     return true;
