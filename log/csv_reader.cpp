@@ -104,6 +104,7 @@ public:
         if (!IsShapedAt(0) || !IsShapedAt(sizeof(uint64_t)) || !IsShapedAt(WRITTEN_DATE.size() - sizeof(uint64_t)))
             return false;
         const char* at = at_;
+        // Unrolled, each field's width is a constant.
 #pragma GCC unroll 8
         for (const DateField& field : DATE_FIELDS) {
             uint32_t number = 0;
@@ -140,7 +141,7 @@ public:
         const size_t wholeDigits = TakeDigits(digits);
         if (wholeDigits == 0 || (wholeDigits > 1 && whole[0] == '0')) return false;
         if (decimals > 0 && (!Take('.') || TakeDigits(digits) != decimals)) return false;
-        // Past EXACT_FLOAT_DIGITS digits has wrapped: from_chars reads such.
+        // Past nine digits the sum has wrapped: such texts go to from_chars.
         if (wholeDigits <= WHOLE_DIGITS_A_FLOAT_HOLDS && wholeDigits + decimals <= EXACT_FLOAT_DIGITS)
             return value = ExactFloat(digits, decimals, negative), true;
         if (std::from_chars(start, at_, value).ec != std::errc()) return false;
@@ -180,7 +181,7 @@ private:
         while (at_ + n < end_ && IsDigit(at_[n])) ++n;
         return n;
     }
-    // The digits next, taken, run on into number (which wraps past ten); how many.
+    // Takes the digits next, each run on into number; how many there were.
     size_t TakeDigits(uint32_t& number)
     {
         const char* at = at_;
