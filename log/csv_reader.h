@@ -12,7 +12,8 @@
 bool IsMileLogName(std::string_view path);
 
 // True when line, without its line end, is exactly a line that FormatCsvLine
-// writes for a valid date; event then holds what it was written from.
+// writes for a valid date; event then holds what it was written from (else
+// anything).
 bool ParseCsvLine(std::string_view line, StrikeEvent& event);
 // As ParseCsvLine; on a line it does not take, the name of the first field
 // that is wrong ("year" ... "distance", "line end"), else nullptr.

@@ -60,6 +60,13 @@ int64_t ChangeTime(const std::string& path, uint64_t& size, std::error_code& fai
     return static_cast<int64_t>(fs::last_write_time(name, failed).time_since_epoch().count());
 }
 
+// The midnight of the date a line gives, its time of day left out.
+int64_t DateStart(StrikeEvent event)
+{
+    event.hours = event.minutes = event.seconds = 0;
+    return LogTimeSeconds(event);
+}
+
 } // namespace
 
 std::string BadLine::Message() const
@@ -120,23 +127,19 @@ bool LogTail::TakeLine(std::string_view line, bool strict, TailRead& read, std::
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) return true;
     StrikeEvent event;
-    std::string why;
-    if (const char* field = ScanCsvLine(line, event)) {
-        why = FaultText(field);
-    } else {
-        ++parsed_;
-        const Strike strike = StrikeFromEvent(event, miles_);
-        StrikeEvent lineDay = event;
-        lineDay.hours = lineDay.minutes = lineDay.seconds = 0;
-        const int64_t day = nameDay_ ? *nameDay_ : LogTimeSeconds(lineDay);
-        if (const char* impossible = ImpossibleStrike(strike, day)) {
-            why = std::string("a strike that cannot be true (") + impossible + ")";
-        } else {
-            read.strikes.push_back(strike);
-            return true;
-        }
-    }
-    BadLine bad{path_, lines_, Printable(line), why};
+    if (const char* field = ScanCsvLine(line, event)) return Refuse(line, FaultText(field), strict, read, error);
+    ++parsed_;
+    const Strike strike = StrikeFromEvent(event, miles_);
+    const int64_t day = nameDay_ ? *nameDay_ : DateStart(event);
+    if (const char* impossible = ImpossibleStrike(strike, day))
+        return Refuse(line, std::string("a strike that cannot be true (") + impossible + ")", strict, read, error);
+    read.strikes.push_back(strike);
+    return true;
+}
+
+bool LogTail::Refuse(std::string_view line, std::string why, bool strict, TailRead& read, std::string& error) const
+{
+    BadLine bad{path_, lines_, Printable(line), std::move(why)};
     if (strict) return error = bad.Message(), false;
     read.bad.push_back(std::move(bad));
     return true;
@@ -159,13 +162,15 @@ bool LogTail::Read(bool takeUnended, bool strict, TailRead& read, std::string& e
             Rewind(), read.restarted = true;
     }
     if (std::fseek(file.get(), static_cast<long>(offset_), SEEK_SET) != 0) return error = "cannot read " + path_, false;
-    std::string bytes = std::move(half_);
+    // The half line and what was appended, in one go into a buffer that
+    // nothing fills before the read.
+    const size_t carried = half_.size(), appended = static_cast<size_t>(size - offset_);
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(carried + appended);
+    std::copy(half_.begin(), half_.end(), buffer.get());
     half_.clear();
-    const size_t carried = bytes.size();
-    bytes.resize(carried + static_cast<size_t>(size - offset_));
-    const size_t got = std::fread(bytes.data() + carried, 1, bytes.size() - carried, file.get());
+    const size_t got = std::fread(buffer.get() + carried, 1, appended, file.get());
     if (std::ferror(file.get())) return error = "cannot read " + path_, false;
-    bytes.resize(carried + got);
+    const std::string_view bytes(buffer.get(), carried + got);
     if (offset_ == 0) head_ = bytes.substr(0, HEAD_BYTES);
     offset_ += got;
     changedAt_ = changedAt;

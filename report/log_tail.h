@@ -53,6 +53,8 @@ public:
 
 private:
     bool TakeLine(std::string_view line, bool strict, TailRead& read, std::string& error);
+    // A bad line: kept in read, or with strict the error. False with strict.
+    bool Refuse(std::string_view line, std::string why, bool strict, TailRead& read, std::string& error) const;
 
     std::string path_;
     bool miles_;

@@ -9,19 +9,34 @@ PackedStrikes::PackedStrikes(std::span<const Strike> strikes)
     for (const Strike& s : strikes) push_back(s);
 }
 
+namespace {
+
+int32_t OffsetOf(int64_t offset)
+{
+    if (offset < std::numeric_limits<int32_t>::min() || offset > std::numeric_limits<int32_t>::max())
+        throw std::out_of_range("logs whose strikes lie more than 68 years apart: report on them apart");
+    return static_cast<int32_t>(offset);
+}
+
+} // namespace
+
 void PackedStrikes::push_back(const Strike& s)
 {
     if (empty()) base_ = s.time;
-    const int64_t offset = s.time - base_;
-    if (offset < std::numeric_limits<int32_t>::min() || offset > std::numeric_limits<int32_t>::max())
-        throw std::out_of_range("logs whose strikes lie more than 68 years apart: report on them apart");
-    places_.push_back({static_cast<int32_t>(offset), s.bearingDeg, s.distanceKm});
+    places_.push_back({OffsetOf(s.time - base_), s.bearingDeg, s.distanceKm});
     types_.push_back(static_cast<uint8_t>(s.type));
 }
 
 void PackedStrikes::Append(const PackedStrikes& more)
 {
-    for (size_t i = 0; i < more.size(); ++i) push_back(more[i]);
+    if (more.empty()) return;
+    if (empty()) base_ = more.TimeAt(0);
+    const int64_t shift = more.base_ - base_;
+    // Every offset is checked first, so that a list refused stays whole.
+    for (const Place& p : more.places_) OffsetOf(p.time + shift);
+    for (const Place& p : more.places_)
+        places_.push_back({static_cast<int32_t>(p.time + shift), p.bearingDeg, p.distanceKm});
+    types_.insert(types_.end(), more.types_.begin(), more.types_.end());
 }
 
 void PackedStrikes::reserve(size_t n)

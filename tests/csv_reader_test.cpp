@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -81,6 +83,75 @@ TEST(CsvReader, RefusesWhatCorvaneNeverWrites)
         StrikeEvent event{};
         EXPECT_FALSE(ParseCsvLine(line, event)) << line;
     }
+}
+
+// The date is read at once when spelt as Corvane spells it; any other
+// spelling is read field by field, to the same verdict.
+TEST(CsvReader, NamesTheFirstWrongFieldHoweverTheDateIsSpelt)
+{
+    const struct {
+        const char* line;
+        const char* fault; // nullptr: taken
+        uint32_t year, hours;
+    } cases[] = {
+        {"2026,06,05,07,08,09,\" +CG\",1.0,2", nullptr, 2026, 7},
+        {"12345,06,05,07,08,09,\" +CG\",1.0,2", nullptr, 12345, 7},  // "%04d" of a fifth digit
+        {"2026,06,05,123,08,09,\" +CG\",1.0,2", nullptr, 2026, 123}, // hours run on past a day
+        {"2026,06,05,07,08,09", "second", 0, 0},                      // shorter than a written date
+        {"2026,06,05,07,08,09;\" +CG\",1.0,2", "second", 0, 0},
+        {"2026,6,05,07,08,09,\" +CG\",1.0,2", "month", 0, 0},
+        {"20/6,06,05,07,08,09,\" +CG\",1.0,2", "year", 0, 0},
+        {"02026,06,05,07,08,09,\" +CG\",1.0,2", "year", 0, 0},
+        {"2026,06,05,0:,08,09,\" +CG\",1.0,2", "hour", 0, 0}, // the bytes after '9'
+        {"2026,06,05,07,08,0?,\" +CG\",1.0,2", "second", 0, 0},
+        {"2026,06,0\xB5,07,08,09,\" +CG\",1.0,2", "day", 0, 0},
+        {"2026,06,05,07,08,09,,1.0,2", "type", 0, 0},
+        {"2026,06,05,07,08,09,\" +CG\"", "type", 0, 0}, // the line ends within a word of the type
+        {"2026,06,05,07,08,09,\"noise", "type", 0, 0},
+        {"2026,06,05,07,08,09,\" +CG \",1.0,2", "type", 0, 0},
+        {"2026,06,05,07,08,09,\"noise\",0.0,0", nullptr, 2026, 7},
+        {"2026:06,05,07,08,09,\" +CG\",1.0,2", "year", 0, 0},
+        {"2026,13,05,07,08,09,\" +CG\",1.0,2", "month", 0, 0},
+        {"2026,02,30,07,08,09,\" +CG\",1.0,2", "day", 0, 0},
+        {"2026,06,05,07,60,09,\" +CG\",1.0,2", "minute", 0, 0},
+    };
+    for (const auto& c : cases) {
+        StrikeEvent event{};
+        const char* fault = ScanCsvLine(c.line, event);
+        EXPECT_STREQ(fault, c.fault) << c.line;
+        if (c.fault != nullptr || fault != nullptr) continue;
+        EXPECT_EQ(event.year, c.year) << c.line;
+        EXPECT_EQ(event.hours, c.hours) << c.line;
+        EXPECT_EQ(event.seconds, 9u) << c.line;
+    }
+}
+
+// Every direction and distance the logs may hold reads as from_chars reads
+// it, to the bit, either sign.
+TEST(CsvReader, ReadsEveryShortDecimalToTheFloatFromCharsGives)
+{
+    const auto scanned = [](const std::string& direction, const std::string& distance) {
+        StrikeEvent event{};
+        const std::string line = "2026,06,05,07,08,09,\" +CG\"," + direction + "," + distance;
+        EXPECT_EQ(ScanCsvLine(line, event), nullptr) << line;
+        return event;
+    };
+    const auto fromChars = [](const std::string& text) {
+        float value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return std::bit_cast<uint32_t>(value);
+    };
+    size_t differ = 0;
+    for (uint32_t tenths = 0; tenths < 1000000; ++tenths) {
+        for (const std::string sign : {"", "-"}) {
+            const std::string direction = sign + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+            const std::string distance = sign + std::to_string(tenths / 10);
+            const StrikeEvent event = scanned(direction, distance);
+            differ += std::bit_cast<uint32_t>(event.direction) != fromChars(direction);
+            differ += std::bit_cast<uint32_t>(event.distance) != fromChars(distance);
+        }
+    }
+    EXPECT_EQ(differ, 0u);
 }
 
 TEST(CsvReader, ReadsAWholeLogWithEitherLineEnd)

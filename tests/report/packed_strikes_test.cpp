@@ -35,6 +35,11 @@ TEST(PackedStrikes, GivesBackEveryStrikeExactlyWhateverItsTimeAgainstTheFirst)
     PackedStrikes far;
     far.push_back({NOON, 0, 0, StrikeType::Noise});
     EXPECT_THROW(far.push_back({NOON + int64_t{70} * 365 * 86400, 0, 0, StrikeType::Noise}), std::out_of_range);
+    PackedStrikes later;
+    later.push_back({NOON + int64_t{40} * 365 * 86400, 0, 0, StrikeType::Noise});
+    later.push_back({NOON + int64_t{80} * 365 * 86400, 0, 0, StrikeType::Noise});
+    EXPECT_THROW(far.Append(later), std::out_of_range);
+    EXPECT_EQ(far.size(), 1u) << "a list refused leaves the list whole";
 }
 
 TEST(PackedStrikes, FindsByTimeAndLetsGoOfTheOldest)
