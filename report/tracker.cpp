@@ -333,17 +333,14 @@ std::optional<Tracker::Groups> Tracker::TwoGroups(const Track& track)
     // By group (on which side) and half (older, newer): the strikes, their offsets summed.
     double count[2][2] = {}, sum[2][2] = {};
     std::vector<double> along(n);
-    Groups groups;
     for (size_t i = 0; i < n; ++i) {
         along[i] = Dot(w[i] - mean, axis);
         const int side = along[i] > 0, half = 2 * i >= n;
         count[side][half] += 1;
         sum[side][half] += along[i];
-        (side ? groups.one : groups.other).push_back(track.recent[i]);
     }
     const double fewest = std::min({count[0][0], count[0][1], count[1][0], count[1][1]});
-    if (groups.one.size() < static_cast<size_t>(MIN_SPLIT_STRIKES) ||
-        groups.other.size() < static_cast<size_t>(MIN_SPLIT_STRIKES) || fewest < 2)
+    if (count[1][0] + count[1][1] < MIN_SPLIT_STRIKES || count[0][0] + count[0][1] < MIN_SPLIT_STRIKES || fewest < 2)
         return std::nullopt;
     double within = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -357,6 +354,9 @@ std::optional<Tracker::Groups> Tracker::TwoGroups(const Track& track)
     // Cells moving side by side keep their distance: they lie apart in both halves.
     const bool sideBySide = apart(0) >= SPLIT_SIDE_BY_SIDE && apart(1) >= SPLIT_SIDE_BY_SIDE;
     if (!drifting && !sideBySide) return std::nullopt;
+    // Most checks find one cell: the groups are gathered only for a split.
+    Groups groups;
+    for (size_t i = 0; i < n; ++i) (along[i] > 0 ? groups.one : groups.other).push_back(track.recent[i]);
     return groups;
 }
 
