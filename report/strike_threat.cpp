@@ -18,10 +18,38 @@ double ChanceWithin(double readKm, double limitKm)
     return 0.5 * std::erfc(z / std::sqrt(2.0));
 }
 
+LikelyWithin::LikelyWithin(double limitKm) : limitKm_(limitKm)
+{
+    auto within = [limitKm](double readKm) { return ChanceWithin(readKm, limitKm) >= STRIKE_CHANCE; };
+    double in = 0, out = 100 * limitKm;
+    if (!within(in) || within(out)) return; // no edge there: the function answers every time
+    for (int step = 0; step < 200 && in < out; ++step) {
+        const double mid = in + (out - in) / 2;
+        if (mid <= in || mid >= out) break;
+        (within(mid) ? in : out) = mid;
+    }
+    // Far wider than the function's rounding, far narrower than a strike's distance is read to.
+    constexpr double MARGIN = 1e-9;
+    surelyKm_ = in * (1 - MARGIN);
+    neverKm_ = out * (1 + MARGIN);
+}
+
+bool LikelyWithin::operator()(double readKm) const
+{
+    if (readKm < surelyKm_) return true;
+    if (readKm > neverKm_) return false;
+    return ChanceWithin(readKm, limitKm_) >= STRIKE_CHANCE;
+}
+
+StrikeThreat::StrikeThreat(const WarningSettings& settings)
+    : settings_(settings), withinCaution_(settings.cautionKm), withinWarning_(settings.warningKm)
+{
+}
+
 void StrikeThreat::Add(const Strike& strike)
 {
     if (strike.type == StrikeType::Noise) return;
-    if (ChanceWithin(strike.distanceKm, settings_.cautionKm) < STRIKE_CHANCE) return;
+    if (!withinCaution_(strike.distanceKm)) return;
     unseen_.push_back(strike);
 }
 
@@ -31,7 +59,7 @@ Threat StrikeThreat::At(int64_t now)
     for (; !unseen_.empty() && unseen_.front().time <= now; unseen_.pop_front()) {
         const Strike& s = unseen_.front();
         // The latest new one within: the all clear counts from it.
-        if (ChanceWithin(s.distanceKm, settings_.warningKm) >= STRIKE_CHANCE) threat.warning = FromStrike(s);
+        if (withinWarning_(s.distanceKm)) threat.warning = FromStrike(s);
         while (!nearest_.empty() && nearest_.back().distanceKm >= s.distanceKm) nearest_.pop_back();
         nearest_.push_back(s);
     }

@@ -116,6 +116,24 @@ TEST(ChanceWithin, WeighsASingleStationsDistanceScatter)
     EXPECT_GT(ChanceWithin(8, 10), 0.75);
 }
 
+TEST(LikelyWithin, AnswersAsTheChanceDoesRightUpToTheEdge)
+{
+    for (const double limit : {0.3, 10.0, 16.09344, 30.0, 48.2803, 250.0}) {
+        const LikelyWithin within(limit);
+        std::vector<double> reads = {0, 1e-9, limit / 2, 2 * limit, 1e6};
+        // The edge and the strikes' own rounding to a tenth around it.
+        for (const double around : {limit, std::round(limit * 10) / 10}) {
+            double up = around, down = around;
+            for (int k = 0; k < 200; ++k, up = std::nextafter(up, 1e9), down = std::nextafter(down, 0))
+                reads.push_back(up), reads.push_back(down);
+            for (const double off : {1e-9, 1e-7, 1e-5, 1e-3, 0.05})
+                reads.push_back(around * (1 + off)), reads.push_back(around * (1 - off));
+        }
+        for (const double read : reads)
+            ASSERT_EQ(within(read), ChanceWithin(read, limit) >= STRIKE_CHANCE) << read << " km against " << limit;
+    }
+}
+
 Strike Discharge(int64_t t, float km, StrikeType type = StrikeType::NegativeCG)
 {
     return {t, 200, km, type};
