@@ -100,10 +100,15 @@ double Tracker::CellsDensity(Vec2 at, int64_t t) const
 void Tracker::CountClutter(int64_t end)
 {
     while (!clutter_.empty() && clutter_.front().time <= end - CLUTTER_SECONDS) {
-        --clutterCounts_[RingOf(clutter_.front().position)][SectorOf(clutter_.front().position)];
+        const int ring = RingOf(clutter_.front().position);
+        --clutterCounts_[ring][SectorOf(clutter_.front().position)];
+        clutterCurrent_[ring] = false;
         clutter_.pop_front();
     }
     for (int ring = 0; ring < CLUTTER_RINGS; ++ring) {
+        // Most rings keep their counts from one frame to the next.
+        if (clutterCurrent_[ring]) continue;
+        clutterCurrent_[ring] = true;
         int counts[CLUTTER_SECTORS];
         std::copy(clutterCounts_[ring], clutterCounts_[ring] + CLUTTER_SECTORS, counts);
         std::nth_element(counts, counts + CLUTTER_SECTORS / 2, counts + CLUTTER_SECTORS);
@@ -146,7 +151,9 @@ void Tracker::Claim(const Observed& strike)
     // The told cells' strikes aside, the rest show how thick lone strikes fall.
     if (best <= lone || tracks_[bestTrack].history.id == 0) {
         clutter_.push_back(strike);
-        ++clutterCounts_[RingOf(strike.position)][SectorOf(strike.position)];
+        const int ring = RingOf(strike.position);
+        ++clutterCounts_[ring][SectorOf(strike.position)];
+        clutterCurrent_[ring] = false;
     }
     if (best <= lone) {
         Unclaimed(strike);

@@ -160,6 +160,7 @@ private:
     std::deque<Observed> clutter_;            // strikes of no told cell within CLUTTER_SECONDS
     int clutterCounts_[CLUTTER_RINGS][CLUTTER_SECTORS] = {};
     double clutterDensity_[CLUTTER_RINGS] = {}; // as of the last frame
+    bool clutterCurrent_[CLUTTER_RINGS] = {};    // a ring's density is as its counts are now
     std::vector<CellView> finished_;
     std::vector<double> claimDensity_, claimSigmas2_; // Claim's, a value a track
     std::vector<Mat2> claimScatters_;
