@@ -541,12 +541,22 @@ void Tracker::EndCells(int64_t end)
 
 std::vector<CellView> Tracker::Snapshot(int64_t now) const
 {
+    return Cells(now, DescribeCell);
+}
+
+std::vector<CellView> Tracker::Places(int64_t now) const
+{
+    return Cells(now, PlaceCell);
+}
+
+std::vector<CellView> Tracker::Cells(int64_t now, Describer describe) const
+{
     std::vector<CellView> cells;
     for (const Track& track : tracks_) {
         if (track.history.id == 0) continue;
         CellHistory history = track.history;
         history.ratePerMinute = Rate(track, now);
-        cells.push_back(DescribeCell(history, track.moving, track.standing, now, Ended(track, now)));
+        cells.push_back(describe(history, track.moving, track.standing, now, Ended(track, now)));
     }
     std::sort(cells.begin(), cells.end(), [](const CellView& a, const CellView& b) { return a.id < b.id; });
     return cells;

@@ -89,6 +89,8 @@ public:
     void AdvanceTo(int64_t t);        // nothing new up to t: lets cells age and end
     // The cells told so far (ended ones until forgotten), from the strikes up to now only.
     std::vector<CellView> Snapshot(int64_t now) const;
+    // The same cells placed only (PlaceCell): what the warning needs each minute.
+    std::vector<CellView> Places(int64_t now) const;
     // Cells forgotten by now, each as it was at its end, in the order they ended.
     const std::vector<CellView>& Finished() const { return finished_; }
     // The cells followed now, told or not yet.
@@ -118,6 +120,8 @@ private:
         double reachKm = 1e9;
     };
 
+    using Describer = CellView (*)(const CellHistory&, const TrackEstimate&, const StandingEstimate&, int64_t, bool);
+    std::vector<CellView> Cells(int64_t now, Describer describe) const;
     void CloseFrame(int64_t end);
     void Claim(const Observed& strike);
     void Settle(Track& track, int64_t end);

@@ -59,7 +59,7 @@ void WarningHistory::LookAt(int64_t t, bool wholeMinute)
 {
     if (wholeMinute) {
         tracker_.AdvanceTo(t);
-        cells_ = tracker_.Snapshot(t);
+        cells_ = tracker_.Places(t);
         cellThreat_ = CellThreat(cells_, t, settings_);
         lastMinute_ = t;
     }
