@@ -541,20 +541,21 @@ void Tracker::EndCells(int64_t end)
 
 std::vector<CellView> Tracker::Snapshot(int64_t now) const
 {
-    return Cells(now, DescribeCell);
+    return Cells(now, DescribeCell, true);
 }
 
 std::vector<CellView> Tracker::Places(int64_t now) const
 {
-    return Cells(now, PlaceCell);
+    return Cells(now, PlaceCell, false);
 }
 
-std::vector<CellView> Tracker::Cells(int64_t now, Describer describe) const
+std::vector<CellView> Tracker::Cells(int64_t now, Describer describe, bool withTrails) const
 {
     std::vector<CellView> cells;
     for (const Track& track : tracks_) {
         if (track.history.id == 0) continue;
-        CellHistory history = track.history;
+        const CellHistory& h = track.history;
+        CellHistory history = withTrails ? h : CellHistory{h.id, h.strikes, h.first, h.last, 0, h.movingLogOdds, {}};
         history.ratePerMinute = Rate(track, now);
         cells.push_back(describe(history, track.moving, track.standing, now, Ended(track, now)));
     }

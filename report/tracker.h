@@ -121,7 +121,7 @@ private:
     };
 
     using Describer = CellView (*)(const CellHistory&, const TrackEstimate&, const StandingEstimate&, int64_t, bool);
-    std::vector<CellView> Cells(int64_t now, Describer describe) const;
+    std::vector<CellView> Cells(int64_t now, Describer describe, bool withTrails) const;
     void CloseFrame(int64_t end);
     void Claim(const Observed& strike);
     void Settle(Track& track, int64_t end);
