@@ -21,23 +21,14 @@ double ChanceWithin(double readKm, double limitKm)
 LikelyWithin::LikelyWithin(double limitKm) : limitKm_(limitKm)
 {
     auto within = [limitKm](double readKm) { return ChanceWithin(readKm, limitKm) >= STRIKE_CHANCE; };
-    double in = 0, out = 100 * limitKm;
-    if (!within(in) || within(out)) return; // no edge there: the function answers every time
-    for (int step = 0; step < 200 && in < out; ++step) {
-        const double mid = in + (out - in) / 2;
-        if (mid <= in || mid >= out) break;
-        (within(mid) ? in : out) = mid;
-    }
-    // Far wider than the function's rounding, far narrower than a strike's distance is read to.
-    constexpr double MARGIN = 1e-9;
-    surelyKm_ = in * (1 - MARGIN);
-    neverKm_ = out * (1 + MARGIN);
+    // Without an edge there the chance is asked every time.
+    if (within(0) && !within(100 * limitKm)) band_ = EdgeBandOf(within, 0, 100 * limitKm);
 }
 
 bool LikelyWithin::operator()(double readKm) const
 {
-    if (readKm < surelyKm_) return true;
-    if (readKm > neverKm_) return false;
+    if (readKm < band_.low) return true;
+    if (readKm > band_.high) return false;
     return ChanceWithin(readKm, limitKm_) >= STRIKE_CHANCE;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "report/edge_band.h"
 #include "report/plane.h"
 #include "report/strikes.h"
 #include "report/warning.h"
@@ -15,9 +16,8 @@ double ChanceWithin(double readKm, double limitKm);
 // A discharge this likely within a distance counts as lightning within it.
 constexpr double STRIKE_CHANCE = 0.5;
 
-// Whether a discharge read at a distance counts as within the limit (ChanceWithin's
-// answer): the chance falls with the distance, so the function is asked only near
-// the edge, found once.
+// Whether a discharge read at a distance counts as within the limit: ChanceWithin's
+// answer, by the distance where it is not near the edge.
 class LikelyWithin {
 public:
     explicit LikelyWithin(double limitKm);
@@ -25,7 +25,7 @@ public:
 
 private:
     double limitKm_;
-    double surelyKm_ = -INFINITY, neverKm_ = INFINITY; // within below the one, never beyond the other
+    EdgeBand band_ = {-INFINITY, INFINITY};
 };
 
 class StrikeThreat {
