@@ -127,26 +127,21 @@ void Tracker::Claim(const Observed& strike)
     double total = lone, best = 0;
     size_t bestTrack = 0;
     // Kept between strikes, so that a strike allocates nothing.
-    std::vector<double>& density = claimDensity_;
-    std::vector<double>& sigmas2 = claimSigmas2_;
-    std::vector<Mat2>& scatters = claimScatters_;
-    density.assign(tracks_.size(), 0);
-    sigmas2.assign(tracks_.size(), 0);
-    scatters.assign(tracks_.size(), Mat2{});
+    std::vector<Candidate>& candidates = claimCandidates_;
+    candidates.clear();
     for (size_t k = 0; k < tracks_.size(); ++k) {
         const Track& track = tracks_[k];
         const Vec2 off = strike.position - track.reachCentre;
         if (track.reachKm < 0 || Dot(off, off) > track.reachKm * track.reachKm) continue;
         const Place place = ForecastPlace(track.moving, strike.time);
-        scatters[k] = StrikeScatter(place.position);
-        const Mat2 s = place.cov + scatters[k];
+        const Mat2 scatter = StrikeScatter(place.position);
+        const Mat2 s = place.cov + scatter;
         const double d2 = Sigmas2(strike.position - place.position, s);
         if (d2 > GATE_SIGMAS * GATE_SIGMAS) continue;
-        sigmas2[k] = d2;
         const double rate = std::max(MIN_RATE_PER_MINUTE, Rate(track, strike.time));
-        density[k] = rate * NormalDensity(d2, s);
-        total += density[k];
-        if (density[k] > best) best = density[k], bestTrack = k;
+        candidates.push_back({k, rate * NormalDensity(d2, s), {d2, scatter}});
+        total += candidates.back().density;
+        if (candidates.back().density > best) best = candidates.back().density, bestTrack = k;
     }
     // The told cells' strikes aside, the rest show how thick lone strikes fall.
     if (best <= lone || tracks_[bestTrack].history.id == 0) {
@@ -161,10 +156,9 @@ void Tracker::Claim(const Observed& strike)
     }
     // The strike is the likeliest cell's; each cell it may be corrects by that
     // likelihood, so that where cells come near neither is pulled onto the other.
-    for (size_t k = 0; k < tracks_.size(); ++k) {
-        const double share = density[k] / total;
-        if (k == bestTrack || share >= MIN_SHARE)
-            Observe(tracks_[k], strike, share, k == bestTrack, {sigmas2[k], scatters[k]});
+    for (const Candidate& c : candidates) {
+        const double share = c.density / total;
+        if (c.track == bestTrack || share >= MIN_SHARE) Observe(tracks_[c.track], strike, share, c.track == bestTrack, c.offset);
     }
     Confirm(tracks_[bestTrack]);
 }

@@ -166,8 +166,13 @@ private:
     double clutterDensity_[CLUTTER_RINGS] = {}; // as of the last frame
     bool clutterCurrent_[CLUTTER_RINGS] = {};    // a ring's density is as its counts are now
     std::vector<CellView> finished_;
-    std::vector<double> claimDensity_, claimSigmas2_; // Claim's, a value a track
-    std::vector<Mat2> claimScatters_;
+    // A cell a strike falls in the gate of, its density there and the strike's offset.
+    struct Candidate {
+        size_t track;
+        double density;
+        Offset offset;
+    };
+    std::vector<Candidate> claimCandidates_; // Claim's
     // Cells are numbered within the day they are told on.
     int NextId(int64_t told);
     int64_t idDay_ = INT64_MIN;
