@@ -118,12 +118,18 @@ StandingEstimate Correct(const StandingEstimate& f, Vec2 strike, Mat2 scatter)
     return c;
 }
 
+Vec2 ForecastPosition(const TrackEstimate& e, int64_t t)
+{
+    const double dt = Hours(t - e.at);
+    return {e.x[0] + dt * e.x[2], e.x[1] + dt * e.x[3]};
+}
+
 Place ForecastPlace(const TrackEstimate& e, int64_t t)
 {
     const double dt = Hours(t - e.at), adt = dt < 0 ? -dt : dt;
     const double noise = ACCELERATION_NOISE * adt * adt * adt / 3;
     Place place;
-    place.position = {e.x[0] + dt * e.x[2], e.x[1] + dt * e.x[3]};
+    place.position = ForecastPosition(e, t);
     place.cov.ee = e.p[0][0] + 2 * dt * e.p[0][2] + dt * dt * e.p[2][2] + noise;
     place.cov.en = e.p[0][1] + dt * (e.p[0][3] + e.p[1][2]) + dt * dt * e.p[2][3];
     place.cov.nn = e.p[1][1] + 2 * dt * e.p[1][3] + dt * dt * e.p[3][3] + noise;

@@ -51,3 +51,5 @@ struct Place {
     Mat2 cov;
 };
 Place ForecastPlace(const TrackEstimate& estimate, int64_t t);
+// Its position alone.
+Vec2 ForecastPosition(const TrackEstimate& estimate, int64_t t);

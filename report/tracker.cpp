@@ -315,12 +315,13 @@ std::optional<Tracker::Groups> Tracker::TwoGroups(const Track& track)
     if (n < 2 * static_cast<size_t>(MIN_SPLIT_STRIKES)) return std::nullopt;
     std::vector<Vec2> w(n);
     Vec2 mean;
-    for (size_t i = 0; i < n; ++i) {
-        const Observed& o = track.recent[i];
-        const Place place = ForecastPlace(track.moving, o.time);
+    size_t i = 0;
+    for (const Observed& o : track.recent) {
+        const Vec2 place = ForecastPosition(track.moving, o.time);
         // The scatter as the strike's own, not as weighed down when it lay far off.
-        w[i] = Whitened(o.position - place.position, (1 / o.share) * StrikeScatter(place.position));
+        w[i] = Whitened(o.position - place, (1 / o.share) * StrikeScatter(place));
         mean = mean + (1.0 / static_cast<double>(n)) * w[i];
+        ++i;
     }
     Mat2 spread;
     for (const Vec2& v : w) {
