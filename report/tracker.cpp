@@ -57,7 +57,7 @@ void Tracker::Add(const Strike& strike)
     if (strike.type == StrikeType::Noise) return;
     AdvanceTo(strike.time - 1);
     if (frameEnd_ == INT64_MIN || strike.time > frameEnd_) frameEnd_ = FrameEndOf(strike.time);
-    const Vec2 at = PlaneOf(strike.bearingDeg, strike.distanceKm);
+    const Vec2 at = PlaneOfLogged(strike.bearingDeg, strike.distanceKm);
     Claim({strike.time, at, StrikeScatter(at)});
 }
 

@@ -321,6 +321,24 @@ TEST(Tracking, TheStreamAtAMomentIsTheLogCutThere)
     EXPECT_GT(compared, 5);
 }
 
+TEST(Plane, ALoggedStrikesPlaceIsPlaneOfsToTheBit)
+{
+    std::vector<float> bearings;
+    for (int tenth = 0; tenth < 3600; ++tenth) bearings.push_back(static_cast<float>(tenth / 10.0));
+    // Between the tenths (sharing their slots), at the ends, and outside.
+    for (const float b : {12.34f, 12.25f, 0.04f, 359.96f, 359.99997f, -0.1f, 360.0f, 725.5f, NAN})
+        bearings.push_back(b);
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < bearings.size(); ++i) {
+            const float b = bearings[pass ? bearings.size() - 1 - i : i];
+            const double km = 0.5 + static_cast<double>(i % 300);
+            const Vec2 logged = PlaneOfLogged(b, km), plane = PlaneOf(b, km);
+            ASSERT_TRUE((logged.east == plane.east && logged.north == plane.north) ||
+                        (std::isnan(plane.east) && std::isnan(logged.east)))
+                << b << " degrees, pass " << pass;
+        }
+}
+
 bool SamePlaces(const CellView& a, const CellView& b)
 {
     return a.id == b.id && a.strikes == b.strikes && a.first == b.first && a.last == b.last &&
