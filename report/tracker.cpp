@@ -443,12 +443,15 @@ void Tracker::StartCells(int64_t end)
         if (used[c]) continue;
         const Observed& core = unclaimed_[c];
         std::vector<size_t> neighbours;
-        Mat2 pair;
-        for (size_t k = 0; k < n; ++k) {
-            if (k == c || used[k] || unclaimed_[k].time <= end - BIRTH_SECONDS) continue;
-            pair = core.scatter + unclaimed_[k].scatter;
-            if (Sigmas2(unclaimed_[k].position - core.position, pair) <= NEIGHBOUR_SIGMAS * NEIGHBOUR_SIGMAS)
-                neighbours.push_back(k);
+        size_t k = 0;
+        for (const Observed& other : unclaimed_) {
+            const size_t at = k++;
+            if (at == c || used[at] || other.time <= end - BIRTH_SECONDS) continue;
+            const Mat2 pair = core.scatter + other.scatter;
+            const Vec2 off = other.position - core.position;
+            // Farther than the sigmas along the widest axis can reach (kept well clear of rounding): no neighbour.
+            if (Dot(off, off) > 1.001 * NEIGHBOUR_SIGMAS * NEIGHBOUR_SIGMAS * (pair.ee + pair.nn)) continue;
+            if (Sigmas2(off, pair) <= NEIGHBOUR_SIGMAS * NEIGHBOUR_SIGMAS) neighbours.push_back(at);
         }
         if (neighbours.size() < static_cast<size_t>(MIN_NEIGHBOURS)) continue;
         neighbours.push_back(c);
