@@ -41,6 +41,13 @@ Pixel RadarPixel(double bearingDeg, double distance, double range)
     return {RADAR_CENTRE + p.east, RADAR_CENTRE - p.north};
 }
 
+// The same for a logged strike, of which there are many.
+Pixel StrikePixel(const Strike& s, const Units& units, double range)
+{
+    const Vec2 p = PlaneOfLogged(s.bearingDeg, units.Distance(s.distanceKm) / range * RADAR_RADIUS);
+    return {RADAR_CENTRE + p.east, RADAR_CENTRE - p.north};
+}
+
 constexpr double MARK_STROKE_WIDTH = 1.6;
 
 // Shapes by type, each told apart at a glance: + and x for ground strokes,
@@ -118,7 +125,7 @@ void AddDensity(std::string& svg, const ReportFigures& f, const RadarFigures& ra
     for (size_t i = 0; i < radar.shadedBefore; ++i) {
         const Strike s = f.strikes[i];
         if (!OnRadar(s, range, units)) continue;
-        const Pixel p = RadarPixel(s.bearingDeg, units.Distance(s.distanceKm), range);
+        const Pixel p = StrikePixel(s, units, range);
         const int cx = static_cast<int>(p.x) / DENSITY_CELL_PX, cy = static_cast<int>(p.y) / DENSITY_CELL_PX;
         if (p.x >= 0 && p.y >= 0 && cx < cells && cy < cells) ++counts[static_cast<size_t>(cy * cells + cx)];
     }
@@ -343,8 +350,7 @@ Radar DrawRadar(const ReportFigures& f, const RadarFigures& radar, const Units& 
     Add(svg, "<g fill=\"none\" stroke-width=\"%g\">", MARK_STROKE_WIDTH);
     for (size_t k = 0; k < radar.marked.size(); ++k) {
         const Strike s = f.strikes[radar.marked[k]];
-        AddMark(svg, s.type, RadarPixel(s.bearingDeg, units.Distance(s.distanceKm), range),
-                AGE_COLOURS[radar.markAge[k]]);
+        AddMark(svg, s.type, StrikePixel(s, units, range), AGE_COLOURS[radar.markAge[k]]);
     }
     svg += "</g>";
     AddCells(svg, f, range, units);
