@@ -437,7 +437,7 @@ void Tracker::StartCells(int64_t end)
 {
     if (unclaimedNew_ == 0) return;
     const size_t n = unclaimed_.size();
-    std::vector<bool> used(n, false);
+    std::vector<char> used(n, false); // bytes, not bits: read for every pair
     bool started = false;
     for (size_t c = n; c-- > n - std::min(n, unclaimedNew_);) {
         if (used[c]) continue;
