@@ -100,9 +100,9 @@ void DescribeCells(const Tracker& tracker, ReportFigures& f)
         if (view.last < f.from) continue;
         if (view.last >= recent) f.cells.push_back(CellFigures(view));
         if (f.to - f.from <= 86400) continue;
-        const int64_t day = DayStart(view.closestAt);
+        // Under the day it was told and numbered on (by id, so days and numbers come in order).
+        const int64_t day = CellDay(view.id);
         if (f.days.empty() || f.days.back().day != day) f.days.push_back({day, {}});
         f.days.back().cells.push_back({CellNumber(view.id), view.closestKm, view.closestAt});
     }
-    std::sort(f.days.begin(), f.days.end(), [](const DayCells& a, const DayCells& b) { return a.day < b.day; });
 }

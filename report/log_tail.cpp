@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -10,13 +9,9 @@
 #include <thread>
 
 #include "log/csv_reader.h"
+#include "report/cores.h"
 #include "report/file_names.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#elif defined(__linux__)
-#include <sched.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -55,21 +50,6 @@ std::string FaultText(const char* field)
     if (name == "line end") return "not a line of a Corvane log (more after the distance)";
     if (name == "noise with a place") return "not a line of a Corvane log (noise with a direction or distance)";
     return "not a line of a Corvane log (the " + name + " is wrong)";
-}
-
-// The cores this process may run on (one pinned to two cores has two), not
-// the machine's: a reading thread more holds a heap of its own and reads no faster.
-size_t UsableCores()
-{
-#ifdef _WIN32
-    DWORD_PTR process = 0, system = 0;
-    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0)
-        return static_cast<size_t>(std::popcount(static_cast<uint64_t>(process)));
-#elif defined(__linux__)
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<size_t>(CPU_COUNT(&set));
-#endif
-    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 int64_t ChangeTime(const std::string& path, uint64_t& size, std::error_code& failed)

@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "report/alarm.h"
 #include "report/clock.h"
@@ -199,6 +202,12 @@ int Watch(const ReportOptions& options, bool fromExplorer)
 
 int main(int argc, char** argv)
 {
+#ifdef __GLIBC__
+    // glibc raises its threshold for mapping a block apart as large blocks are
+    // freed, after which each log's bytes, read and let go on a reading thread,
+    // stay in that thread's heap: a year's folder held 20 to 40 MB more so.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     std::vector<std::string> args = CommandLineArguments(argc, argv);
     // From Explorer: no arguments is today's log here, a dropped log that log;
     // either is watched and opened in the browser.

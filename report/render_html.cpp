@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "log/csv_reader.h"
 #include "report/render_svg.h"
 #include "report/warning_text.h"
 
@@ -28,7 +29,11 @@ const char* const STYLE =
     ".skipped{color:#ffb86b}.skipped code{font-size:12px}"
     ".stale-note{display:none;background:#5a1d1d;color:#fff;padding:6px 10px}"
     ".stale .stale-note{display:block}"
-    ".banner{margin:0 0 12px;padding:10px 16px;border-radius:4px;color:#fff;font-size:18px;font-weight:bold}";
+    ".banner{margin:0 0 12px;padding:10px 16px;border-radius:4px;color:#fff;font-size:18px;font-weight:bold}"
+    // On a phone a cell's row is a block of lines, each named, not five narrow columns.
+    "@media(max-width:600px){table.stack tr:first-child{display:none}table.stack tr{display:block;"
+    "padding:6px 0;border-top:1px solid #1f3347}table.stack td{display:block;padding:1px 0}"
+    "table.stack td[data-name]::before{content:attr(data-name) ': ';color:#8fa3b8}}";
 
 // Under --watch the page reloads itself until the watcher's own expiry has
 // passed; then it says that it is no longer updated. Only the page's clock
@@ -127,7 +132,13 @@ std::string SkippedLines(const ReportFigures& f)
     return html + "</p>";
 }
 
-// Over days, each day's cells by how close they came.
+// A cell told late in a day may come closest after its midnight.
+std::string ClosestTimeText(int64_t at, int64_t day)
+{
+    return DayStart(at) == day ? ClockText(at) : DateTimeText(at).substr(0, 16);
+}
+
+// Over days, each day's cells (those told on it) and how close they came.
 std::string DayTable(const ReportFigures& f, const Units& units)
 {
     if (f.days.empty()) return "";
@@ -137,7 +148,7 @@ std::string DayTable(const ReportFigures& f, const Units& units)
         std::string closest;
         for (const DayCells::Brief& cell : day.cells)
             closest += (closest.empty() ? "" : ", ") + std::string("cell ") + std::to_string(cell.number) + " " +
-                       DistanceText(cell.closestKm, units) + " at " + ClockText(cell.closestAt);
+                       DistanceText(cell.closestKm, units) + " at " + ClosestTimeText(cell.closestAt, day.day);
         html += "<tr><td>" + DateTimeText(day.day).substr(0, 10) + "</td><td>" +
                 CountText(static_cast<int64_t>(day.cells.size())) + "</td><td>" + closest + "</td></tr>";
     }
@@ -147,12 +158,13 @@ std::string DayTable(const ReportFigures& f, const Units& units)
 std::string CellTable(const ReportFigures& f, const Units& units)
 {
     if (f.cells.empty()) return "<p>No storm cell in the last hours of the span.</p>";
-    std::string html = "<div class=\"table\"><table><tr><th>cell</th><th>trend</th><th>how sure (one sigma)</th>"
-                       "<th>strikes</th><th>seen</th></tr>";
+    std::string html = "<div class=\"table\"><table class=\"stack\"><tr><th>cell</th><th>trend</th>"
+                       "<th>how sure (one sigma)</th><th>strikes</th><th>seen</th></tr>";
     for (const CellTrack& cell : f.cells)
-        html += "<tr><td>" + EscapeHtml(CellSentence(cell, f.now, units)) + "</td><td>" + TrendName(cell.trend) +
-                (cell.ended ? ", ended" : "") + "</td><td>" + EscapeHtml(SigmaText(cell, units)) + "</td><td>" +
-                CountText(cell.strikes) + "</td><td>" + ClockText(cell.first) + "&#8211;" + ClockText(cell.last) +
+        html += "<tr><td>" + EscapeHtml(CellSentence(cell, f.now, units)) + "</td><td data-name=\"trend\">" +
+                TrendName(cell.trend) + (cell.ended ? ", ended" : "") + "</td><td data-name=\"how sure\">" +
+                EscapeHtml(SigmaText(cell, units)) + "</td><td data-name=\"strikes\">" + CountText(cell.strikes) +
+                "</td><td data-name=\"seen\">" + ClockText(cell.first) + "&#8211;" + ClockText(cell.last) +
                 "</td></tr>";
     return html + "</table></div>";
 }

@@ -31,23 +31,6 @@ void Add(std::string& svg, const char* format, ...)
     if (n > 0) svg.append(buffer, std::min(static_cast<size_t>(n), sizeof buffer - 1));
 }
 
-struct Pixel {
-    double x, y;
-};
-
-Pixel RadarPixel(double bearingDeg, double distance, double range)
-{
-    const Vec2 p = PlaneOf(bearingDeg, distance / range * RADAR_RADIUS);
-    return {RADAR_CENTRE + p.east, RADAR_CENTRE - p.north};
-}
-
-// The same for a logged strike, of which there are many.
-Pixel StrikePixel(const Strike& s, const Units& units, double range)
-{
-    const Vec2 p = PlaneOfLogged(s.bearingDeg, units.Distance(s.distanceKm) / range * RADAR_RADIUS);
-    return {RADAR_CENTRE + p.east, RADAR_CENTRE - p.north};
-}
-
 constexpr double MARK_STROKE_WIDTH = 1.6;
 
 // Shapes by type, each told apart at a glance: + and x for ground strokes,
@@ -117,24 +100,15 @@ void AddWarningRings(std::string& svg, const ReportFigures& f, double range, con
 }
 
 // The strikes too many for marks, as squares brighter where more fell.
-void AddDensity(std::string& svg, const ReportFigures& f, const RadarFigures& radar, const Units& units)
+void AddDensity(std::string& svg, const RadarFigures& radar)
 {
-    constexpr int cells = RADAR_SIZE / DENSITY_CELL_PX;
-    const double range = radar.range;
-    std::vector<int> counts(cells * cells, 0);
-    for (size_t i = 0; i < radar.shadedBefore; ++i) {
-        const Strike s = f.strikes[i];
-        if (!OnRadar(s, range, units)) continue;
-        const Pixel p = StrikePixel(s, units, range);
-        const int cx = static_cast<int>(p.x) / DENSITY_CELL_PX, cy = static_cast<int>(p.y) / DENSITY_CELL_PX;
-        if (p.x >= 0 && p.y >= 0 && cx < cells && cy < cells) ++counts[static_cast<size_t>(cy * cells + cx)];
-    }
-    const int most = *std::max_element(counts.begin(), counts.end());
+    if (radar.density.empty()) return;
+    const int most = *std::max_element(radar.density.begin(), radar.density.end());
     if (most == 0) return;
     svg += "<g fill=\"#9fb4c8\">";
-    for (int cy = 0; cy < cells; ++cy)
-        for (int cx = 0; cx < cells; ++cx) {
-            const int n = counts[static_cast<size_t>(cy * cells + cx)];
+    for (int cy = 0; cy < DENSITY_CELLS; ++cy)
+        for (int cx = 0; cx < DENSITY_CELLS; ++cx) {
+            const int n = radar.density[static_cast<size_t>(cy * DENSITY_CELLS + cx)];
             if (n == 0) continue;
             const double opacity = 0.12 + 0.6 * std::log1p(n) / std::log1p(most);
             Add(svg, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill-opacity=\"%.2f\"/>",
@@ -345,7 +319,7 @@ Radar DrawRadar(const ReportFigures& f, const RadarFigures& radar, const Units& 
     std::string svg = Open(RADAR_SIZE, RADAR_SIZE, "Radar of the strikes by bearing and distance");
     AddRings(svg, range, units);
     AddWarningRings(svg, f, range, units);
-    AddDensity(svg, f, radar, units);
+    AddDensity(svg, radar);
 
     Add(svg, "<g fill=\"none\" stroke-width=\"%g\">", MARK_STROKE_WIDTH);
     for (size_t k = 0; k < radar.marked.size(); ++k) {

@@ -9,12 +9,6 @@
 #include "report/radar_figures.h"
 #include "report/wording.h"
 
-// The radar's geometry: the station at the centre, the outer ring's radius.
-constexpr int RADAR_SIZE = 640;
-constexpr int RADAR_CENTRE = RADAR_SIZE / 2;
-constexpr int RADAR_RADIUS = 290;
-constexpr int DENSITY_CELL_PX = 10;
-
 extern const char* const AGE_COLOURS[AGE_CLASSES];      // newest first
 extern const char* const TYPE_COLOURS[DISCHARGE_TYPES]; // by StrikeType
 constexpr const char* RING_COLOUR = "#5b7590";

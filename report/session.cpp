@@ -4,6 +4,7 @@
 
 #include "report/cells.h"
 #include "report/live_warning.h"
+#include "report/stream_parts.h"
 #include "report/summary.h"
 #include "report/wording.h"
 
@@ -98,22 +99,54 @@ int64_t Session::StreamStart() const
 // The new strikes (from index fresh on, the oldest of them at oldestFresh)
 // go to the tracker; one older than what it has seen (a log that filled in
 // out of turn) has it run again over the strikes kept, from the copy made
-// before it when there is one.
+// before it when there is one. A stream run from its start over many days
+// runs its days in parts side by side.
 void Session::Track(size_t fresh, int64_t oldestFresh)
 {
     const PackedStrikes& kept = *strikes_;
-    if (trackedTo_ != INT64_MIN && oldestFresh < trackedTo_) {
+    bool fromStart = trackedTo_ == INT64_MIN;
+    if (!fromStart && oldestFresh < trackedTo_) {
         const bool resume = catchUp_ && oldestFresh >= catchUp_->at;
         history_ = resume ? catchUp_->history : WarningHistory(WarningSettingsOf(options_));
         fresh = resume ? kept.FirstAtOrAfter(catchUp_->at) : 0;
+        fromStart = !resume;
     }
-    const size_t start = kept.FirstAtOrAfter(StreamStart());
+    const size_t start = std::max(fresh, kept.FirstAtOrAfter(StreamStart()));
+    if (!fromStart) {
+        Stream(start, nullptr);
+    } else {
+        catchUp_.reset();
+        StreamParts parts(kept, start, WarningSettingsOf(options_));
+        parts.Start();
+        if (!Stream(parts.LastFirst(), &parts)) {
+            // The last part began where the stream would not have: the stream goes on from the parts before.
+            history_ = parts.Earlier();
+            catchUp_.reset();
+            Stream(parts.EarlierEnd(), nullptr);
+        }
+    }
+    trackedTo_ = kept.back().time;
+    history_.AdvanceStreamTo(trackedTo_);
+}
+
+// Feeds the strikes from index i on; with parts, the last of them, which
+// the parts before are then given to (false when they could not be).
+bool Session::Stream(size_t i, StreamParts* parts)
+{
+    const PackedStrikes& kept = *strikes_;
+    WarningHistory::Cut cut;
+    Warning atCut;
+    bool cutTaken = parts == nullptr;
     // Under --watch, the stream as it was before every strike from a while
     // before the newest on, so that a late line is not a run from the start.
     const int64_t copyFrom = options_.watchSeconds > 0 ? newest_ - CATCH_UP_SECONDS : INT64_MAX;
     bool copied = false;
-    for (size_t i = std::max(fresh, start); i < kept.size(); ++i) {
+    for (; i < kept.size(); ++i) {
         const Strike strike = kept[i];
+        if (!cutTaken && strike.time >= parts->LastDay()) {
+            cut = history_.CutAt(parts->LastDay()), atCut = history_.Now();
+            cutTaken = true;
+        }
         const bool firstOfItsTime = i == 0 || kept.TimeAt(i - 1) < strike.time;
         if (!copied && firstOfItsTime && strike.time >= copyFrom && (!catchUp_ || catchUp_->at < strike.time)) {
             catchUp_ = CatchUp{strike.time, history_};
@@ -121,8 +154,12 @@ void Session::Track(size_t fresh, int64_t oldestFresh)
         }
         history_.Feed(strike);
     }
-    trackedTo_ = kept.back().time;
-    history_.AdvanceStreamTo(trackedTo_);
+    if (!parts) return true;
+    if (!cutTaken) cut = history_.CutAt(parts->LastDay()), atCut = history_.Now();
+    // The copy is taken a day after the last part's start at the soonest, so after its cut.
+    std::vector<WarningHistory*> lasts{&history_};
+    if (copied) lasts.push_back(&catchUp_->history);
+    return parts->Finish(lasts, cut, atCut);
 }
 
 void Session::Skip(const std::vector<BadLine>& lines)

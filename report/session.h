@@ -14,6 +14,8 @@
 #include "report/options.h"
 #include "report/warning_history.h"
 
+class StreamParts;
+
 class Session {
 public:
     explicit Session(const ReportOptions& options);
@@ -36,6 +38,7 @@ public:
 
 private:
     void Track(size_t fresh, int64_t oldestFresh);
+    bool Stream(size_t from, StreamParts* parts);
     int64_t StreamStart() const; // StreamStartFor the span as of the newest strike
 
     ReportOptions options_;

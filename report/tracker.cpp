@@ -537,6 +537,12 @@ void Tracker::EndCells(int64_t end)
     }
 }
 
+void Tracker::TakeOnFinished(std::vector<CellView> earlier, size_t ownFrom)
+{
+    earlier.insert(earlier.end(), finished_.begin() + static_cast<long>(ownFrom), finished_.end());
+    finished_ = std::move(earlier);
+}
+
 std::vector<CellView> Tracker::Snapshot(int64_t now) const
 {
     return Cells(now, DescribeCell, true);

@@ -93,6 +93,9 @@ public:
     std::vector<CellView> Places(int64_t now) const;
     // Cells forgotten by now, each as it was at its end, in the order they ended.
     const std::vector<CellView>& Finished() const { return finished_; }
+    // A stream run in parts: the cells earlier parts forgot go before this
+    // one's, of which those forgotten before its first day (its own from on) are kept.
+    void TakeOnFinished(std::vector<CellView> earlier, size_t ownFrom);
     // The cells followed now, told or not yet.
     size_t Followed() const { return tracks_.size(); }
 

@@ -34,6 +34,7 @@ struct ThreatReason {
     double bearingDeg = 0;  // the strike as read, or the cell where it is now
     double distanceKm = 0;
     int cell = 0;           // the cell's id
+    bool operator==(const ThreatReason&) const = default;
 };
 
 // What threatens at a moment: at warning level, at caution level (either
@@ -54,6 +55,7 @@ struct Warning {
     int64_t clearedAt = 0;   // the last all clear; 0: none yet
     bool InForce() const { return state == WarningState::Warning || state == WarningState::Countdown; }
     int64_t AllClearAt(const WarningSettings& settings) const { return latest.at + settings.clearSeconds; }
+    bool operator==(const Warning&) const = default;
 };
 
 // One state's stretch of the warning's history.

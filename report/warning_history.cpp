@@ -76,6 +76,19 @@ void WarningHistory::LookAt(int64_t t, bool wholeMinute)
     warning_ = next;
 }
 
+WarningHistory::Cut WarningHistory::CutAt(int64_t t) const
+{
+    return {tracker_.Finished().size(), periods_.empty() ? t : periods_.back().start};
+}
+
+void WarningHistory::TakeOn(std::vector<CellView> finished, std::vector<WarningPeriod> periods, const Cut& own)
+{
+    tracker_.TakeOnFinished(std::move(finished), own.finished);
+    for (const WarningPeriod& p : periods_)
+        if (p.start >= own.periodStart) periods.push_back(p);
+    periods_ = std::move(periods);
+}
+
 WarningFigures WarningHistory::Figures(int64_t from, int64_t to) const
 {
     WarningFigures f;

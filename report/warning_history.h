@@ -27,6 +27,15 @@ public:
     // changes nothing the warning sees.
     void AdvanceStreamTo(int64_t t);
     const Tracker& Stream() const { return tracker_; }
+    // Where the stream stands at t, for a stream run in parts: the cells it has
+    // forgotten, the start of the period going on (t when none is).
+    struct Cut {
+        size_t finished = 0;
+        int64_t periodStart = INT64_MIN;
+    };
+    Cut CutAt(int64_t t) const;
+    // What earlier parts told goes before what this one told from its cut on.
+    void TakeOn(std::vector<CellView> finished, std::vector<WarningPeriod> periods, const Cut& own);
     // The state now and the periods that overlap from..to.
     WarningFigures Figures(int64_t from, int64_t to) const;
 

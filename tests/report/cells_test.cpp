@@ -16,6 +16,7 @@
 #include "report/cells.h"
 #include "report/session.h"
 #include "report/tracker.h"
+#include "report/wording.h"
 #include "seeded_storms.h"
 
 namespace {
@@ -513,4 +514,29 @@ TEST(Tracking, ACellKeepsItsNumberInEverySessionOverDays)
         }
     }
     EXPECT_GT(compared, 10);
+}
+
+// Over days, each day is listed once with the cells told on it: numbered 1,
+// 2, ... within it, whenever each came closest (cells here run across midnights).
+TEST(Tracking, OverDaysEachDayListsTheCellsToldOnItOnce)
+{
+    const SeededStorm seeded = DaysOfCells();
+    const ReportFigures f = CellsOfSpan(seeded, seeded.start, seeded.strikes.back().time);
+    ASSERT_GE(f.days.size(), 3u);
+    int acrossMidnight = 0;
+    for (size_t d = 0; d < f.days.size(); ++d) {
+        if (d > 0) {
+            EXPECT_GT(f.days[d].day, f.days[d - 1].day);
+        }
+        for (size_t i = 0; i < f.days[d].cells.size(); ++i) {
+            EXPECT_EQ(f.days[d].cells[i].number, static_cast<int>(i) + 1) << DateTimeText(f.days[d].day);
+            acrossMidnight += DayStart(f.days[d].cells[i].closestAt) != f.days[d].day;
+        }
+    }
+    for (const CellTrack& cell : f.cells) {
+        const auto day = std::find_if(f.days.begin(), f.days.end(), [&](const DayCells& d) { return d.day == cell.day; });
+        ASSERT_NE(day, f.days.end());
+        EXPECT_GE(day->cells.size(), static_cast<size_t>(cell.number));
+    }
+    EXPECT_GT(acrossMidnight, 0) << "no cell came closest after the midnight of its day";
 }

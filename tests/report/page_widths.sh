@@ -39,14 +39,16 @@ for width in 400 1400; do
     cat >"probe-$width.html" <<HTML
 <!DOCTYPE html><html><head><title>probe</title><style>body{margin:0}iframe{border:0;display:block}</style></head>
 <body><iframe id="page" src="page.html" width="$width" height="3000"
-onload="var d=this.contentDocument.documentElement;document.title='widths '+d.scrollWidth+' '+d.clientWidth+' '+this.contentWindow.innerWidth"></iframe></body></html>
+onload="var d=this.contentDocument.documentElement,c=d.querySelector('table.stack td');document.title='widths '+d.scrollWidth+' '+d.clientWidth+' '+this.contentWindow.innerWidth+' '+(c?c.offsetWidth:0)"></iframe></body></html>
 HTML
     chrome --allow-file-access-from-files --window-size="$((width + 100)),3000" --dump-dom "file://$work/probe-$width.html" >"dom-$width.html"
-    widths=$(sed -n 's/.*<title>widths \([0-9]*\) \([0-9]*\) \([0-9]*\)<\/title>.*/\1 \2 \3/p' "dom-$width.html")
+    widths=$(sed -n 's/.*<title>widths \([0-9]*\) \([0-9]*\) \([0-9]*\) \([0-9]*\)<\/title>.*/\1 \2 \3 \4/p' "dom-$width.html")
     [ -n "$widths" ] || fail "no widths read at $width px: $(tail -5 chromium.log)"
     set -- $widths
     [ "$3" -eq "$width" ] || fail "the viewport is $3 px, not $width"
     [ "$1" -eq "$2" ] || fail "at $width px the page is $1 px wide in $2: it scrolls sideways"
+    # A cell's sentence reads across the page, not a word a line in a narrow column.
+    [ "$width" -gt 400 ] || [ "$4" -ge 300 ] || fail "at $width px a cell's sentence is $4 px wide"
     chrome --allow-file-access-from-files --window-size="$width,3000" --hide-scrollbars \
         --screenshot="$work/report-$width.png" "file://$work/probe-$width.html" >/dev/null
     [ -s "report-$width.png" ] || fail "no screenshot at $width px"

@@ -2,6 +2,7 @@
 // librsvg (rsvg-convert), parsed by libxml2 (xmllint) and Python's json.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -152,6 +153,31 @@ TEST(Radar, AStrayStrikeBeyondTheRingsIsSaid)
     const ReportFigures f = Figures(strikes, NOW - 600);
     EXPECT_EQ(DrawRadar(f, Units{}).beyond, 1);
     EXPECT_NE(ReportHtml(f, Units{}, {"L.csv"}, 0).find("1 strike beyond 20 km is not drawn."), std::string::npos);
+}
+
+// Millions of strikes are shaded by count on several threads: every one
+// counted once, in its own square, whatever stretch of them a thread took.
+TEST(Radar, MillionsOfOlderStrikesAreShadedEachInItsSquare)
+{
+    constexpr int64_t EACH = 1'500'000, STRAYS = 10'000;
+    std::vector<Strike> strikes;
+    const int64_t start = NOW - 2 * EACH / 10 - 1000;
+    for (int64_t i = 0; i < 2 * EACH; ++i)
+        strikes.push_back(At(start + i / 10, i % 2 ? 60 : 200, i % 2 ? 30 : 25, StrikeType::NegativeCG));
+    for (int64_t i = 0; i < STRAYS; ++i) strikes.push_back(At(start + i, 90, 500, StrikeType::PositiveCG));
+    for (int64_t i = 0; i < static_cast<int64_t>(MAX_MARKS); ++i)
+        strikes.push_back(At(NOW - 600 + i / 10, 0, 10, StrikeType::NegativeCG));
+    std::stable_sort(strikes.begin(), strikes.end(), [](const Strike& a, const Strike& b) { return a.time < b.time; });
+    const ReportFigures f = Summarise(strikes, start, NOW);
+    const RadarFigures radar = RadarOf(f, Units{});
+    ASSERT_EQ(radar.range, 40);
+    EXPECT_EQ(radar.marked.size(), MAX_MARKS);
+    EXPECT_EQ(radar.beyond, STRAYS);
+    EXPECT_EQ(radar.shaded, 2 * EACH);
+    ASSERT_EQ(radar.density.size(), static_cast<size_t>(DENSITY_CELLS * DENSITY_CELLS));
+    // 60 degrees 30 km out: 508 px right, 211 down; 200 degrees 25 km: 258 right, 490 down.
+    EXPECT_EQ(radar.density[21 * DENSITY_CELLS + 50], EACH);
+    EXPECT_EQ(radar.density[49 * DENSITY_CELLS + 25], EACH);
 }
 
 // Many strikes: marks for the newest, squares for the rest, a page that stays small.

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "log/csv_reader.h"
+#include "report/cells.h"
+#include "report/session.h"
 #include "report/warning_history.h"
 #include "report/warning_text.h"
 #include "seeded_storms.h"
@@ -114,6 +117,65 @@ TEST(WarningHistory, TheBannerGivesThePresentReasonThePeriodItsStart)
                                      [](const WarningPeriod& p) { return p.state == WarningState::Warning; });
     ASSERT_NE(warned, periods.end());
     EXPECT_EQ(warned->reason.source, ThreatSource::Cell) << "the history keeps what raised it";
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::tuple<int64_t, int, double, int64_t>> Briefs(const ReportFigures& f)
+{
+    std::vector<std::tuple<int64_t, int, double, int64_t>> briefs;
+    for (const DayCells& day : f.days)
+        for (const DayCells::Brief& cell : day.cells) briefs.emplace_back(day.day, cell.number, cell.closestKm, cell.closestAt);
+    return briefs;
+}
+
+bool SamePeriods(const std::vector<WarningPeriod>& a, const std::vector<WarningPeriod>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const WarningPeriod& x, const WarningPeriod& y) {
+        return x.start == y.start && x.end == y.end && x.state == y.state;
+    });
+}
+
+// A report of many days streams them in parts side by side; each part's
+// warm-up before its first day must leave it telling those days as the one
+// stream from the start would: the same cells under the same numbers, the
+// same warnings.
+TEST(WarningHistory, AStreamRunInPartsTellsWhatTheWholeStreamTells)
+{
+    const WarningSettings settings;
+    // Two seasons, and two with weeks of no strike at all between storms
+    // (the second's last part starts in them).
+    const auto apart = [](int firstDays, int lastDays) {
+        std::vector<Strike> strikes = SeasonStrikes(9, firstDays);
+        for (Strike s : SeasonStrikes(10, lastDays)) strikes.push_back((s.time += (firstDays + 20) * 86400, s));
+        return strikes;
+    };
+    for (const std::vector<Strike>& strikes : {SeasonStrikes(7, 45), SeasonStrikes(8, 45), apart(20, 20), apart(40, 3)}) {
+        Session session{ReportOptions{}};
+        session.Feed(strikes);
+        ReportFigures parts;
+        std::string error;
+        ASSERT_TRUE(session.Figures(strikes.back().time, parts, error)) << error;
+
+        WarningHistory whole(settings);
+        for (const Strike& s : strikes)
+            if (s.time >= StreamStartFor(parts.from)) whole.Feed(s);
+        whole.AdvanceStreamTo(strikes.back().time);
+        ReportFigures one = parts;
+        one.cells.clear();
+        one.days.clear();
+        DescribeCells(whole.Stream(), one);
+        whole.Tick(parts.now);
+
+        ASSERT_GT(one.days.size(), 30u);
+        EXPECT_EQ(Briefs(parts), Briefs(one));
+        ASSERT_EQ(parts.cells.size(), one.cells.size());
+        for (size_t i = 0; i < one.cells.size(); ++i) EXPECT_EQ(parts.cells[i].number, one.cells[i].number);
+        EXPECT_TRUE(SamePeriods(parts.warning.periods, whole.Figures(parts.from, parts.now).periods));
+        EXPECT_GT(whole.Periods().size(), 100u);
+    }
 }
 
 } // namespace

@@ -1,0 +1,69 @@
+// A stream over many days run as parts side by side. Every report's stream
+// starts a fixed while before its span (StreamStartFor), and from the
+// midnight after that it tells cells as a longer stream does; so a part
+// streamed from that while before its first day tells its days as the whole
+// stream would, and the parts' days put together are the whole stream's:
+// the same cells under the same numbers, in a share of the time. The
+// warning remembers longer (a clear since days before, the last all clear):
+// a part whose warning at its first day is not the one the part before came
+// to there is streamed on from the part before instead.
+#pragma once
+
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "report/packed_strikes.h"
+#include "report/warning_history.h"
+
+// Parts begin at the midnights of every so many days (counted from 1970),
+// whatever the span, and only where the part before has a day of its own
+// and the last holds a day of strikes; a warm-up is streamed twice.
+constexpr int64_t STREAM_PART_DAYS = 14;
+
+class StreamParts {
+public:
+    // The strikes from first on, by time, to be streamed into a fresh history.
+    StreamParts(const PackedStrikes& strikes, size_t first, const WarningSettings& settings);
+    ~StreamParts();
+    StreamParts(const StreamParts&) = delete;
+    StreamParts& operator=(const StreamParts&) = delete;
+
+    // The last part: the strike it starts from, and its first day, at which its cut is taken.
+    size_t LastFirst() const { return lastFirst_; }
+    int64_t LastDay() const { return lastDay_; }
+    // The parts before the last, streamed on threads while the last is fed.
+    void Start();
+    // Waits for them. When the last part's warning at its cut is the one the
+    // parts before came to, each history given (the last, fed past its cut)
+    // takes on what they told before it; else false, and nothing is given.
+    bool Finish(const std::vector<WarningHistory*>& lasts, const WarningHistory::Cut& lastCut,
+                const Warning& lastAtCut);
+    // After Finish said false: the parts before the last as one stream, up to
+    // the last's first day, and the strike to go on from.
+    WarningHistory Earlier();
+    size_t EarlierEnd() const { return strikes_.FirstAtOrAfter(lastDay_); }
+
+private:
+    struct Part {
+        int64_t day;             // its first day's start (the first part's: none)
+        int64_t end;             // the next part's first day
+        size_t first;            // its first strike
+        WarningHistory history;
+        WarningHistory::Cut cut; // at day
+        Warning atCut;           // the warning then
+        bool cutTaken;
+    };
+    void Run(Part& part) const;
+    static void TakeCut(Part& part);
+    void JoinEarlierParts();
+    // What the parts before the given one told, each from its cut to the next's.
+    void Told(size_t before, int64_t nextPeriod, std::vector<CellView>& finished,
+              std::vector<WarningPeriod>& periods) const;
+
+    const PackedStrikes& strikes_;
+    std::vector<Part> parts_; // before the last
+    size_t lastFirst_;
+    int64_t lastDay_ = INT64_MIN;
+    std::vector<std::thread> threads_;
+};
