@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "report/cells.h"
-#include "report/live_warning.h"
 #include "report/stream_parts.h"
 #include "report/summary.h"
 #include "report/wording.h"
@@ -116,7 +115,7 @@ void Session::Track(size_t fresh, int64_t oldestFresh)
         Stream(start, nullptr);
     } else {
         catchUp_.reset();
-        StreamParts parts(kept, start, WarningSettingsOf(options_));
+        StreamParts parts(kept, start, kept.size(), WarningSettingsOf(options_));
         parts.Start();
         if (!Stream(parts.LastFirst(), &parts)) {
             // The last part began where the stream would not have: the stream goes on from the parts before.
@@ -129,37 +128,36 @@ void Session::Track(size_t fresh, int64_t oldestFresh)
     history_.AdvanceStreamTo(trackedTo_);
 }
 
-// Feeds the strikes from index i on; with parts, the last of them, which
-// the parts before are then given to (false when they could not be).
-bool Session::Stream(size_t i, StreamParts* parts)
+// Feeds the strikes from index from on; with parts, as the last of them,
+// which the parts before are then given to (false when they could not be).
+bool Session::Stream(size_t from, StreamParts* parts)
 {
     const PackedStrikes& kept = *strikes_;
-    WarningHistory::Cut cut;
-    Warning atCut;
-    bool cutTaken = parts == nullptr;
-    // Under --watch, the stream as it was before every strike from a while
+    const auto feed = [&](size_t a, size_t b) {
+        if (parts) return parts->FeedLast(history_, a, b);
+        for (size_t i = a; i < b; ++i) history_.Feed(kept[i]);
+    };
+    // Under --watch, the stream as it was before the strikes from a while
     // before the newest on, so that a late line is not a run from the start.
-    const int64_t copyFrom = options_.watchSeconds > 0 ? newest_ - CATCH_UP_SECONDS : INT64_MAX;
-    bool copied = false;
-    for (; i < kept.size(); ++i) {
-        const Strike strike = kept[i];
-        if (!cutTaken && strike.time >= parts->LastDay()) {
-            cut = history_.CutAt(parts->LastDay()), atCut = history_.Now();
-            cutTaken = true;
+    size_t copyAt = kept.size();
+    if (options_.watchSeconds > 0 && from < kept.size()) {
+        const int64_t after = catchUp_ ? catchUp_->at + 1 : INT64_MIN;
+        copyAt = kept.FirstAtOrAfter(std::max(newest_ - CATCH_UP_SECONDS, after));
+        if (copyAt < from) {
+            // The copy is of the stream before every strike of a second.
+            const bool firstOfItsSecond = from == 0 || kept.TimeAt(from - 1) < kept.TimeAt(from);
+            copyAt = firstOfItsSecond ? from : kept.FirstAfter(kept.TimeAt(from));
         }
-        const bool firstOfItsTime = i == 0 || kept.TimeAt(i - 1) < strike.time;
-        if (!copied && firstOfItsTime && strike.time >= copyFrom && (!catchUp_ || catchUp_->at < strike.time)) {
-            catchUp_ = CatchUp{strike.time, history_};
-            copied = true;
-        }
-        history_.Feed(strike);
     }
+    feed(from, copyAt);
+    const bool copied = copyAt < kept.size();
+    if (copied) catchUp_ = CatchUp{kept.TimeAt(copyAt), history_};
+    feed(copyAt, kept.size());
     if (!parts) return true;
-    if (!cutTaken) cut = history_.CutAt(parts->LastDay()), atCut = history_.Now();
-    // The copy is taken a day after the last part's start at the soonest, so after its cut.
     std::vector<WarningHistory*> lasts{&history_};
+    // The copy is taken a day after the last part's start at the soonest, so after its cut.
     if (copied) lasts.push_back(&catchUp_->history);
-    return parts->Finish(lasts, cut, atCut);
+    return parts->Finish(lasts);
 }
 
 void Session::Skip(const std::vector<BadLine>& lines)
@@ -198,20 +196,28 @@ bool Session::Figures(int64_t now, int64_t warningNow, ReportFigures& figures, s
     const StrikeView strikes = StrikesBetween(*strikes_, from, to);
     if (strikes.empty()) return error = "no strikes from " + DateTimeText(from) + " to " + DateTimeText(to), false;
     figures = Summarise(strikes_, strikes, from, to);
-    // A span that ends before the newest strike is tracked anew up to its end.
-    if (figures.now == trackedTo_)
-        DescribeCells(history_.Stream(), figures);
-    else
-        FindCells(StrikeView(*strikes_), figures);
-    // The warning goes on from the stream to its own now (the clock's); a now
-    // before the newest strike (--now) is issued anew up to it.
     const int64_t shownTo = std::max(figures.to, warningNow);
+    if (figures.now == trackedTo_) {
+        DescribeCells(history_.Stream(), figures);
+    } else {
+        // A span that ends before the newest strike is streamed anew up to its
+        // end, as every report's, and on to a now before the newest strike (--now).
+        const PackedStrikes& kept = *strikes_;
+        WarningHistory anew = StreamInParts(kept, kept.FirstAtOrAfter(StreamStartFor(figures.from)),
+                                            kept.FirstAfter(figures.now), WarningSettingsOf(options_));
+        anew.AdvanceStreamTo(figures.now);
+        DescribeCells(anew.Stream(), figures);
+        if (warningNow < trackedTo_) {
+            for (size_t i = kept.FirstAfter(figures.now); i < kept.FirstAfter(warningNow); ++i) anew.Feed(kept[i]);
+            anew.Tick(warningNow);
+            figures.warning = anew.Figures(figures.from, shownTo);
+        }
+    }
+    // The warning goes on from the stream to its own now (the clock's).
     if (warningNow >= trackedTo_) {
         WarningHistory ahead = history_;
         ahead.Tick(warningNow);
         figures.warning = ahead.Figures(figures.from, shownTo);
-    } else {
-        figures.warning = LiveWarning(*strikes_, warningNow, figures.from, shownTo, WarningSettingsOf(options_));
     }
     figures.skippedLines = skipped_;
     figures.firstSkipped = firstSkipped_;

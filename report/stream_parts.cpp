@@ -23,11 +23,11 @@ std::vector<int64_t> PartDays(int64_t firstStrike, int64_t lastStrike)
 
 } // namespace
 
-StreamParts::StreamParts(const PackedStrikes& strikes, size_t first, const WarningSettings& settings)
-    : strikes_(strikes), lastFirst_(first)
+StreamParts::StreamParts(const PackedStrikes& strikes, size_t first, size_t end, const WarningSettings& settings)
+    : strikes_(strikes), end_(std::min(end, strikes.size())), lastFirst_(first)
 {
-    if (first >= strikes.size()) return;
-    const std::vector<int64_t> days = PartDays(strikes.TimeAt(first), strikes.back().time);
+    if (first >= end_) return;
+    const std::vector<int64_t> days = PartDays(strikes.TimeAt(first), strikes.TimeAt(end_ - 1));
     if (days.empty()) return;
     int64_t day = INT64_MIN;
     size_t from = first;
@@ -49,7 +49,7 @@ StreamParts::~StreamParts()
 // Feeds the part from where it stopped up to its end.
 void StreamParts::Run(Part& part) const
 {
-    for (size_t i = part.first; i < strikes_.size(); ++i) {
+    for (size_t i = part.first; i < end_; ++i) {
         const Strike strike = strikes_[i];
         if (strike.time >= part.end) break;
         if (!part.cutTaken && strike.time >= part.day) TakeCut(part);
@@ -57,7 +57,7 @@ void StreamParts::Run(Part& part) const
     }
     // No strike of its own days: the part before tells everything up to them.
     if (!part.cutTaken) TakeCut(part);
-    part.first = strikes_.FirstAtOrAfter(part.end);
+    part.first = std::min(end_, strikes_.FirstAtOrAfter(part.end));
 }
 
 void StreamParts::TakeCut(Part& part)
@@ -112,16 +112,36 @@ void StreamParts::Told(size_t before, int64_t nextPeriod, std::vector<CellView>&
     }
 }
 
-bool StreamParts::Finish(const std::vector<WarningHistory*>& lasts, const WarningHistory::Cut& lastCut,
-                         const Warning& lastAtCut)
+void StreamParts::FeedLast(WarningHistory& last, size_t from, size_t to)
+{
+    last_ = &last;
+    for (size_t i = from; i < to; ++i) {
+        const Strike strike = strikes_[i];
+        if (!lastCutTaken_ && strike.time >= lastDay_) TakeLastCut();
+        last.Feed(strike);
+    }
+}
+
+void StreamParts::TakeLastCut()
+{
+    lastCut_ = last_->CutAt(lastDay_);
+    lastAtCut_ = last_->Now();
+    lastCutTaken_ = true;
+}
+
+bool StreamParts::Finish(const std::vector<WarningHistory*>& lasts)
 {
     JoinEarlierParts();
     if (parts_.empty()) return true;
-    if (!(lastAtCut == parts_.back().history.Now())) return false;
+    if (!lastCutTaken_) {
+        if (!last_) return false;
+        TakeLastCut();
+    }
+    if (!(lastAtCut_ == parts_.back().history.Now())) return false;
     std::vector<CellView> finished;
     std::vector<WarningPeriod> periods;
-    Told(parts_.size(), lastCut.periodStart, finished, periods);
-    for (WarningHistory* last : lasts) last->TakeOn(finished, periods, lastCut);
+    Told(parts_.size(), lastCut_.periodStart, finished, periods);
+    for (WarningHistory* last : lasts) last->TakeOn(finished, periods, lastCut_);
     return true;
 }
 
@@ -133,4 +153,16 @@ WarningHistory StreamParts::Earlier()
     Told(parts_.size() - 1, last.cut.periodStart, finished, periods);
     last.history.TakeOn(std::move(finished), std::move(periods), last.cut);
     return std::move(last.history);
+}
+
+WarningHistory StreamInParts(const PackedStrikes& strikes, size_t first, size_t end, const WarningSettings& settings)
+{
+    StreamParts parts(strikes, first, end, settings);
+    parts.Start();
+    WarningHistory history(settings);
+    parts.FeedLast(history, parts.LastFirst(), end);
+    if (parts.Finish({&history})) return history;
+    history = parts.Earlier();
+    for (size_t i = parts.EarlierEnd(); i < end; ++i) history.Feed(strikes[i]);
+    return history;
 }

@@ -23,22 +23,22 @@ constexpr int64_t STREAM_PART_DAYS = 14;
 
 class StreamParts {
 public:
-    // The strikes from first on, by time, to be streamed into a fresh history.
-    StreamParts(const PackedStrikes& strikes, size_t first, const WarningSettings& settings);
+    // The strikes first..end (one past the last), by time, to be streamed into a fresh history.
+    StreamParts(const PackedStrikes& strikes, size_t first, size_t end, const WarningSettings& settings);
     ~StreamParts();
     StreamParts(const StreamParts&) = delete;
     StreamParts& operator=(const StreamParts&) = delete;
 
-    // The last part: the strike it starts from, and its first day, at which its cut is taken.
-    size_t LastFirst() const { return lastFirst_; }
-    int64_t LastDay() const { return lastDay_; }
     // The parts before the last, streamed on threads while the last is fed.
     void Start();
-    // Waits for them. When the last part's warning at its cut is the one the
-    // parts before came to, each history given (the last, fed past its cut)
-    // takes on what they told before it; else false, and nothing is given.
-    bool Finish(const std::vector<WarningHistory*>& lasts, const WarningHistory::Cut& lastCut,
-                const Warning& lastAtCut);
+    // The last part's first strike; the last part's strikes from..to go into last.
+    size_t LastFirst() const { return lastFirst_; }
+    void FeedLast(WarningHistory& last, size_t from, size_t to);
+    // Waits for the parts before. When the last part's warning at its first
+    // day is the one they came to, each history given (the last, fed to its
+    // end, and copies of it made on the way) takes on what they told before
+    // it; else false, and nothing is given.
+    bool Finish(const std::vector<WarningHistory*>& lasts);
     // After Finish said false: the parts before the last as one stream, up to
     // the last's first day, and the strike to go on from.
     WarningHistory Earlier();
@@ -48,7 +48,7 @@ private:
     struct Part {
         int64_t day;             // its first day's start (the first part's: none)
         int64_t end;             // the next part's first day
-        size_t first;            // its first strike
+        size_t first;            // the strike it goes on from
         WarningHistory history;
         WarningHistory::Cut cut; // at day
         Warning atCut;           // the warning then
@@ -56,14 +56,24 @@ private:
     };
     void Run(Part& part) const;
     static void TakeCut(Part& part);
+    void TakeLastCut();
     void JoinEarlierParts();
     // What the parts before the given one told, each from its cut to the next's.
     void Told(size_t before, int64_t nextPeriod, std::vector<CellView>& finished,
               std::vector<WarningPeriod>& periods) const;
 
     const PackedStrikes& strikes_;
+    size_t end_;
     std::vector<Part> parts_; // before the last
     size_t lastFirst_;
     int64_t lastDay_ = INT64_MIN;
+    // The last part's cut at its first day, its history fed from outside.
+    WarningHistory* last_ = nullptr;
+    WarningHistory::Cut lastCut_;
+    Warning lastAtCut_;
+    bool lastCutTaken_ = false;
     std::vector<std::thread> threads_;
 };
+
+// The strikes first..end (one past the last) streamed in parts into one history.
+WarningHistory StreamInParts(const PackedStrikes& strikes, size_t first, size_t end, const WarningSettings& settings);

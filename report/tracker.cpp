@@ -50,6 +50,15 @@ double LargestSigma(Mat2 cov)
     return std::sqrt(half + std::sqrt(std::max(0.0, half * half - Determinant(cov))));
 }
 
+// The times of the trail's places from since on.
+std::vector<int64_t> TimesSince(const std::vector<TimedPlace>& trail, int64_t since)
+{
+    std::vector<int64_t> times;
+    for (const TimedPlace& place : trail)
+        if (place.at >= since) times.push_back(place.at);
+    return times;
+}
+
 } // namespace
 
 void Tracker::Add(const Strike& strike)
@@ -244,8 +253,9 @@ Tracker::Track Tracker::NewTrack(const std::vector<Observed>& strikes) const
 
 // A cell split off was its parent until the split's while began: it starts from the
 // parent's place then, give or take a cell's size, its velocity the parent's but as
-// unknown as a new cell's.
-Tracker::Track Tracker::SplitOff(const Track& parent, const std::vector<Observed>& strikes) const
+// unknown as a new cell's; its trail from then is its own, at the parent's times.
+Tracker::Track Tracker::SplitOff(const Track& parent, const std::vector<Observed>& strikes,
+                                 const std::vector<int64_t>& trailTimes) const
 {
     TrackEstimate start = parent.settledMoving;
     constexpr double OFF_KM = 2 * CELL_SPREAD_KM;
@@ -253,11 +263,13 @@ Tracker::Track Tracker::SplitOff(const Track& parent, const std::vector<Observed
         start.p[axis][axis] += OFF_KM * OFF_KM;
         start.p[axis + 2][axis + 2] += PRIOR_SPEED_SIGMA * PRIOR_SPEED_SIGMA;
     }
-    return TrackFrom(start, parent.settledStanding, strikes);
+    Track track = TrackFrom(start, parent.settledStanding, strikes, trailTimes);
+    if (!trailTimes.empty()) track.nextTrailAt = parent.nextTrailAt;
+    return track;
 }
 
 Tracker::Track Tracker::TrackFrom(const TrackEstimate& moving, const StandingEstimate& standing,
-                                  const std::vector<Observed>& strikes) const
+                                  const std::vector<Observed>& strikes, const std::vector<int64_t>& trailTimes) const
 {
     Track track;
     const Observed& first = strikes.front();
@@ -265,9 +277,28 @@ Tracker::Track Tracker::TrackFrom(const TrackEstimate& moving, const StandingEst
     track.settledStanding = track.standing = standing;
     track.history.first = first.time;
     track.oddsAt = first.time;
-    for (const Observed& o : strikes) Observe(track, o, 1, true, OffsetOf(track, o));
-    track.nextTrailAt = first.time;
+    Replay(track, strikes, true, trailTimes);
+    if (trailTimes.empty()) track.nextTrailAt = first.time;
     return track;
+}
+
+// The track corrected by the strikes in turn (each wholly its own, or by its share), its
+// trail taking its place at each of the times as the strikes up to then put it.
+void Tracker::Replay(Track& track, const std::vector<Observed>& strikes, bool own,
+                     const std::vector<int64_t>& trailTimes) const
+{
+    size_t next = 0;
+    auto placeUpTo = [&](int64_t t) {
+        for (; next < trailTimes.size() && trailTimes[next] < t; ++next) {
+            const Place place = ForecastPlace(track.moving, trailTimes[next]);
+            track.history.trail.push_back({trailTimes[next], place.position, place.cov});
+        }
+    };
+    for (const Observed& o : strikes) {
+        placeUpTo(o.time);
+        Observe(track, o, own ? 1 : o.share, own || o.counted, OffsetOf(track, o));
+    }
+    placeUpTo(INT64_MAX);
 }
 
 void Tracker::Settle(Track& track, int64_t end)
@@ -387,15 +418,19 @@ void Tracker::Split()
         const std::vector<Observed>& stays = oneStays ? one : other;
         const std::vector<Observed>& leaves = oneStays ? other : one;
         const int strikesBefore = track.history.strikes - track.recentCounted;
+        // Where each of the two was over the while is told again by its own group's strikes:
+        // the cell's places then lay between the two, or on the one that leaves.
+        std::vector<TimedPlace>& trail = track.history.trail;
+        const std::vector<int64_t> trailTimes = TimesSince(trail, track.recent.front().time);
+        trail.erase(trail.end() - static_cast<long>(trailTimes.size()), trail.end());
         track.moving = track.settledMoving;
         track.standing = track.settledStanding;
         track.recent.clear();
         track.recentCounted = 0;
         track.recentShares = 0;
         track.history.strikes = strikesBefore;
-        for (const Observed& o : stays) Observe(track, o, o.share, o.counted, OffsetOf(track, o));
-        Track split = SplitOff(track, leaves);
-        split.history.trail = {};
+        Replay(track, stays, false, trailTimes);
+        Track split = SplitOff(track, leaves, trailTimes);
         born.push_back(std::move(split));
     }
     for (Track& track : born) {

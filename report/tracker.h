@@ -138,9 +138,12 @@ private:
     void EndCells(int64_t end);
     void Reach(int64_t end);
     Track NewTrack(const std::vector<Observed>& strikes) const;
-    Track SplitOff(const Track& parent, const std::vector<Observed>& strikes) const;
+    Track SplitOff(const Track& parent, const std::vector<Observed>& strikes,
+                   const std::vector<int64_t>& trailTimes) const;
     Track TrackFrom(const TrackEstimate& moving, const StandingEstimate& standing,
-                    const std::vector<Observed>& strikes) const;
+                    const std::vector<Observed>& strikes, const std::vector<int64_t>& trailTimes = {}) const;
+    void Replay(Track& track, const std::vector<Observed>& strikes, bool own,
+                const std::vector<int64_t>& trailTimes) const;
     std::vector<size_t> Nearest(std::vector<size_t> group, Vec2 centre) const;
     // How far a strike lies off a cell's forecast, in sigmas squared, and the scatter there.
     struct Offset {

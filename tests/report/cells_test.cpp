@@ -42,7 +42,8 @@ std::vector<CellView> TrackAll(const std::vector<Strike>& strikes, int64_t now)
 // strike's scatter: one followed often takes the other's strikes for a while.
 int RunsHoldingEveryBound(const std::string& name)
 {
-    if (name == "Splitting" || name == "SideBySide") return 3;
+    if (name == "Splitting") return 3;
+    if (name == "SideBySide") return 4;
     if (name == "WeakCellFromFar") return 5;
     return 6;
 }
@@ -253,6 +254,50 @@ TEST(Tracking, ACellSplitAndJoinedAgainGoesOnUnderItsNumber)
     EXPECT_EQ(going, std::vector<int>{1});
     ASSERT_EQ(tracker.Finished().size(), 1u);
     EXPECT_EQ(CellNumber(tracker.Finished()[0].id), 2);
+}
+
+// A cell whose strikes part in two groups: once told as two, each one's
+// trail over the split's while lies on its own group's side, the parent's
+// too (not between the two, nor on the one that left), and the one split
+// off has a trail from before it was told.
+TEST(Tracking, ACellSplitInTwoHasTheTrailsOfBothOverTheSplitsWhile)
+{
+    constexpr int64_t START = 1800000000;
+    constexpr double STRIKES_PER_MINUTE = 6, APART_KM_A_MINUTE = 0.3, PART_MINUTE = 30, END_MINUTE = 70;
+    constexpr double SIDE_KM = 1;
+    std::mt19937 random(7);
+    std::normal_distribution<double> scatter(0, 1);
+    const Vec2 start{-30, 20}, velocity{30, 0};
+    Tracker tracker;
+    int64_t toldAsTwo = 0;
+    int strike = 0;
+    for (double minute = 0; minute < END_MINUTE; minute += 1 / STRIKES_PER_MINUTE, ++strike) {
+        const double half = std::max(0.0, APART_KM_A_MINUTE * (minute - PART_MINUTE));
+        const Vec2 at = start + (minute / 60) * velocity + Vec2{0, strike % 2 ? half : -half} +
+                        Vec2{scatter(random), scatter(random)};
+        const int64_t t = START + static_cast<int64_t>(minute * 60);
+        tracker.Add({t, static_cast<float>(BearingOf(at)), static_cast<float>(DistanceOf(at)), StrikeType::NegativeCG});
+        if (toldAsTwo == 0 && tracker.Snapshot(t).size() == 2) toldAsTwo = t;
+    }
+    const int64_t now = START + static_cast<int64_t>(END_MINUTE * 60);
+    tracker.AdvanceTo(now);
+    const std::vector<CellView> cells = tracker.Snapshot(now);
+    ASSERT_EQ(cells.size(), 2u);
+    ASSERT_GT(toldAsTwo, 0);
+    // A place's filter has taken a few minutes of its group's strikes.
+    const int64_t settledFrom = toldAsTwo - SPLIT_SECONDS + TRAIL_SECONDS;
+    for (const CellView& cell : cells) {
+        SCOPED_TRACE("cell " + std::to_string(CellNumber(cell.id)));
+        const double side = cell.position.north > start.north ? 1 : -1;
+        int placesInTheWhile = 0;
+        for (const TimedPlace& place : cell.trail) {
+            if (place.at < settledFrom || place.at >= toldAsTwo) continue;
+            ++placesInTheWhile;
+            EXPECT_GE(side * (place.position.north - start.north), SIDE_KM) << "minute " << (place.at - START) / 60;
+        }
+        EXPECT_GE(placesInTheWhile, 2);
+        EXPECT_LT(cell.trail.front().at, toldAsTwo) << "a trail from before it was told";
+    }
 }
 
 // The score's identity switches: a reported cell that follows one true cell

@@ -142,9 +142,37 @@ bool SamePeriods(const std::vector<WarningPeriod>& a, const std::vector<WarningP
 // warm-up before its first day must leave it telling those days as the one
 // stream from the start would: the same cells under the same numbers, the
 // same warnings.
+// The figures of one stream from the report's stream start up to now, of a
+// report whose figures are given (their span, counts and bins).
+ReportFigures OneStream(const std::vector<Strike>& strikes, ReportFigures f, int64_t now)
+{
+    WarningHistory whole{WarningSettings{}};
+    for (const Strike& s : strikes)
+        if (s.time >= StreamStartFor(f.from) && s.time <= now) whole.Feed(s);
+    whole.AdvanceStreamTo(f.now);
+    f.cells.clear();
+    f.days.clear();
+    DescribeCells(whole.Stream(), f);
+    whole.Tick(now);
+    f.warning = whole.Figures(f.from, std::max(f.to, now));
+    return f;
+}
+
+void ExpectTheSame(const ReportFigures& parts, const ReportFigures& one)
+{
+    EXPECT_EQ(Briefs(parts), Briefs(one));
+    ASSERT_EQ(parts.cells.size(), one.cells.size());
+    for (size_t i = 0; i < one.cells.size(); ++i) EXPECT_EQ(parts.cells[i].number, one.cells[i].number);
+    EXPECT_TRUE(SamePeriods(parts.warning.periods, one.warning.periods));
+    EXPECT_GT(one.warning.periods.size(), 100u);
+}
+
+// A report of many days streams them in parts side by side; each part's
+// warm-up before its first day must leave it telling those days as the one
+// stream from the start would: the same cells under the same numbers, the
+// same warnings. So must a report whose now (--now) is days before the newest strike.
 TEST(WarningHistory, AStreamRunInPartsTellsWhatTheWholeStreamTells)
 {
-    const WarningSettings settings;
     // Two seasons, and two with weeks of no strike at all between storms
     // (the second's last part starts in them).
     const auto apart = [](int firstDays, int lastDays) {
@@ -158,23 +186,15 @@ TEST(WarningHistory, AStreamRunInPartsTellsWhatTheWholeStreamTells)
         ReportFigures parts;
         std::string error;
         ASSERT_TRUE(session.Figures(strikes.back().time, parts, error)) << error;
+        ASSERT_GT(parts.days.size(), 30u);
+        ExpectTheSame(parts, OneStream(strikes, parts, parts.now));
 
-        WarningHistory whole(settings);
-        for (const Strike& s : strikes)
-            if (s.time >= StreamStartFor(parts.from)) whole.Feed(s);
-        whole.AdvanceStreamTo(strikes.back().time);
-        ReportFigures one = parts;
-        one.cells.clear();
-        one.days.clear();
-        DescribeCells(whole.Stream(), one);
-        whole.Tick(parts.now);
-
-        ASSERT_GT(one.days.size(), 30u);
-        EXPECT_EQ(Briefs(parts), Briefs(one));
-        ASSERT_EQ(parts.cells.size(), one.cells.size());
-        for (size_t i = 0; i < one.cells.size(); ++i) EXPECT_EQ(parts.cells[i].number, one.cells[i].number);
-        EXPECT_TRUE(SamePeriods(parts.warning.periods, whole.Figures(parts.from, parts.now).periods));
-        EXPECT_GT(whole.Periods().size(), 100u);
+        ReportOptions earlier;
+        earlier.now = {true, true, strikes.back().time - 5 * 86400};
+        Session before(earlier);
+        before.Feed(strikes);
+        ASSERT_TRUE(before.Figures(strikes.back().time, earlier.now.seconds, parts, error)) << error;
+        ExpectTheSame(parts, OneStream(strikes, parts, earlier.now.seconds));
     }
 }
 
