@@ -49,7 +49,7 @@ double SigmasWithin(const CellView& cell, int64_t t, double warningKm)
 }
 
 // CellChanceWithin(...) >= CELL_CHANCE, the chance worked out only near the edge.
-bool LikelyWithin(const CellView& cell, int64_t t, double warningKm)
+bool CellLikelyWithin(const CellView& cell, int64_t t, double warningKm)
 {
     auto likely = [](double sigmas) { return NormalBelow(sigmas) >= CELL_CHANCE; };
     static const EdgeBand band = EdgeBandOf(likely, 10, -10);
@@ -73,7 +73,7 @@ namespace {
 int64_t ExpectedWithin(const CellView& cell, int64_t now, int64_t before, const WarningSettings& settings)
 {
     for (int64_t t = now; t < before; t += CELL_FORECAST_STEP_SECONDS)
-        if (LikelyWithin(cell, t, settings.warningKm)) return t;
+        if (CellLikelyWithin(cell, t, settings.warningKm)) return t;
     return before;
 }
 
