@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "report/edge_band.h"
+
 namespace {
 
 double NormalBelow(double z)
@@ -27,7 +29,10 @@ bool FarBeyondReach(const CellView& cell, int64_t now, const WarningSettings& se
 
 } // namespace
 
-double CellChanceWithin(const CellView& cell, int64_t t, double warningKm)
+namespace {
+
+// How many sigmas of its spread toward the station the cell is inside the reach of the warning distance at t.
+double SigmasWithin(const CellView& cell, int64_t t, double warningKm)
 {
     const double hours = static_cast<double>(t - cell.positionAt) / 3600;
     Vec2 centre = cell.position;
@@ -40,7 +45,25 @@ double CellChanceWithin(const CellView& cell, int64_t t, double warningKm)
     // Along the line to the station the spread decides; near it, any way does.
     const Vec2 out = distance > 1e-6 ? (1 / distance) * centre : Vec2{1, 0};
     const double sigma = std::sqrt(std::fmax(VarianceAlong(cov, out), 1e-6));
-    return NormalBelow((warningKm + CELL_REACH_KM - distance) / sigma);
+    return (warningKm + CELL_REACH_KM - distance) / sigma;
+}
+
+// CellChanceWithin(...) >= CELL_CHANCE, the chance worked out only near the edge.
+bool CellLikelyWithin(const CellView& cell, int64_t t, double warningKm)
+{
+    auto likely = [](double sigmas) { return NormalBelow(sigmas) >= CELL_CHANCE; };
+    static const EdgeBand band = EdgeBandOf(likely, 10, -10);
+    const double sigmas = SigmasWithin(cell, t, warningKm);
+    if (sigmas > band.high) return true;
+    if (sigmas < band.low) return false;
+    return likely(sigmas);
+}
+
+} // namespace
+
+double CellChanceWithin(const CellView& cell, int64_t t, double warningKm)
+{
+    return NormalBelow(SigmasWithin(cell, t, warningKm));
 }
 
 namespace {
@@ -50,7 +73,7 @@ namespace {
 int64_t ExpectedWithin(const CellView& cell, int64_t now, int64_t before, const WarningSettings& settings)
 {
     for (int64_t t = now; t < before; t += CELL_FORECAST_STEP_SECONDS)
-        if (CellChanceWithin(cell, t, settings.warningKm) >= CELL_CHANCE) return t;
+        if (CellLikelyWithin(cell, t, settings.warningKm)) return t;
     return before;
 }
 

@@ -55,15 +55,30 @@ TimedPlace Ahead(const TrackEstimate& e, const StandingEstimate& s, bool moving,
 
 } // namespace
 
-CellView DescribeCell(const CellHistory& h, const TrackEstimate& movingEstimate, const StandingEstimate& standingEstimate,
-                      int64_t now, bool ended)
+namespace {
+
+// The estimates carried to the moment described, their sigmas widened as told.
+struct Estimates {
+    TrackEstimate moving;
+    StandingEstimate standing;
+};
+
+Estimates WidenedAt(const TrackEstimate& movingEstimate, const StandingEstimate& standingEstimate, int64_t at)
 {
-    const int64_t at = ended ? std::min(now, h.last) : now;
-    TrackEstimate e = Forecast(movingEstimate, at);
-    StandingEstimate s = Forecast(standingEstimate, at);
-    for (auto& row : e.p)
+    Estimates w{Forecast(movingEstimate, at), Forecast(standingEstimate, at)};
+    for (auto& row : w.moving.p)
         for (double& v : row) v *= SIGMA_WIDENING * SIGMA_WIDENING;
-    s.cov = (SIGMA_WIDENING * SIGMA_WIDENING) * s.cov;
+    w.standing.cov = (SIGMA_WIDENING * SIGMA_WIDENING) * w.standing.cov;
+    return w;
+}
+
+int64_t MomentOf(const CellHistory& h, int64_t now, bool ended)
+{
+    return ended ? std::min(now, h.last) : now;
+}
+
+CellView Placed(const CellHistory& h, const Estimates& w, int64_t at, bool ended)
+{
     CellView c{};
     c.id = h.id;
     c.strikes = h.strikes;
@@ -72,29 +87,47 @@ CellView DescribeCell(const CellHistory& h, const TrackEstimate& movingEstimate,
     c.positionAt = at;
     c.ended = ended;
     c.ratePerMinute = h.ratePerMinute;
-    c.velocity = e.Velocity();
-    c.velocityCov = e.VelocityCov();
+    c.velocity = w.moving.Velocity();
+    c.velocityCov = w.moving.VelocityCov();
     c.speedKmh = Length(c.velocity);
+    c.moving = h.movingLogOdds >= MOVING_LOG_ODDS && c.speedKmh >= STATIONARY_KMH && c.speedKmh <= MAX_TRACK_KMH;
+    // A track that foretells no better than standing still says nothing of where it goes:
+    // the place of a standing cell is its own estimate.
+    c.position = c.moving ? w.moving.Position() : w.standing.position;
+    c.positionCov = c.moving ? w.moving.PositionCov() : w.standing.cov;
+    return c;
+}
+
+} // namespace
+
+CellView PlaceCell(const CellHistory& h, const TrackEstimate& movingEstimate, const StandingEstimate& standingEstimate,
+                   int64_t now, bool ended)
+{
+    const int64_t at = MomentOf(h, now, ended);
+    return Placed(h, WidenedAt(movingEstimate, standingEstimate, at), at, ended);
+}
+
+CellView DescribeCell(const CellHistory& h, const TrackEstimate& movingEstimate, const StandingEstimate& standingEstimate,
+                      int64_t now, bool ended)
+{
+    const int64_t at = MomentOf(h, now, ended);
+    const Estimates w = WidenedAt(movingEstimate, standingEstimate, at);
+    const TrackEstimate& e = w.moving;
+    const StandingEstimate& s = w.standing;
+    CellView c = Placed(h, w, at, ended);
     const Vec2 along = c.speedKmh > 1e-9 ? (1 / c.speedKmh) * c.velocity : Vec2{0, 1};
     const Vec2 across = {along.north, -along.east};
     c.speedSigmaKmh = std::sqrt(VarianceAlong(c.velocityCov, along));
     c.headingDeg = BearingOf(c.velocity);
     c.headingSigmaDeg = std::min(180.0, std::sqrt(VarianceAlong(c.velocityCov, across)) / std::max(c.speedKmh, 1e-9) / DEG);
-    c.moving = h.movingLogOdds >= MOVING_LOG_ODDS && c.speedKmh >= STATIONARY_KMH && c.speedKmh <= MAX_TRACK_KMH;
     c.trail = h.trail;
     if (!c.moving) {
-        // A track that foretells no better than standing still says nothing of where it goes:
-        // the place of a standing cell is its own estimate.
-        c.position = s.position;
-        c.positionCov = s.cov;
         c.trend = Trend::Stationary;
         c.closestKm = Length(s.position);
         c.closestSigmaKm = std::sqrt(VarianceAlong(s.cov, (1 / std::max(c.closestKm, 1e-9)) * s.position));
         c.closestAt = h.last;
         c.closestSigmaSeconds = 0;
     } else {
-        c.position = e.Position();
-        c.positionCov = e.PositionCov();
         const double earliest = static_cast<double>(h.first - at) / 3600;
         const double latest = ended ? 0 : 1e9;
         const Approach approach = ClosestOf(e.x, earliest, latest);

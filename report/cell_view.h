@@ -75,3 +75,8 @@ struct CellHistory {
 // The cell at now (for an ended cell, at its end).
 CellView DescribeCell(const CellHistory& history, const TrackEstimate& moving, const StandingEstimate& standing,
                       int64_t now, bool ended);
+// Of that, only where the cell is and how it moves (id, strikes, times, rate,
+// place, velocity, moving, ended), the same to the last bit: what the warning
+// looks at every minute, without the trail, closest approach, trend or forecasts.
+CellView PlaceCell(const CellHistory& history, const TrackEstimate& moving, const StandingEstimate& standing,
+                   int64_t now, bool ended);

@@ -39,6 +39,21 @@ inline Vec2 PlaneOf(double bearingDeg, double distanceKm)
 {
     return {distanceKm * std::sin(bearingDeg * DEG), distanceKm * std::cos(bearingDeg * DEG)};
 }
+// PlaneOf for a logged strike: its bearing is read to a tenth of a degree, so
+// each bearing's sine and cosine are worked out once (the same numbers).
+inline Vec2 PlaneOfLogged(float bearingDeg, double distanceKm)
+{
+    constexpr int TENTHS = 3600;
+    struct Unit {
+        float bearingDeg = NAN;
+        double east = 0, north = 0;
+    };
+    thread_local Unit units[TENTHS];
+    if (!(bearingDeg >= 0 && bearingDeg < 360)) return PlaneOf(bearingDeg, distanceKm);
+    Unit& unit = units[static_cast<int>(bearingDeg * 10 + 0.5f) % TENTHS];
+    if (unit.bearingDeg != bearingDeg) unit = {bearingDeg, std::sin(bearingDeg * DEG), std::cos(bearingDeg * DEG)};
+    return {distanceKm * unit.east, distanceKm * unit.north};
+}
 inline double BearingOf(Vec2 p)
 {
     const double degrees = std::atan2(p.east, p.north) / DEG;

@@ -53,6 +53,12 @@ Pixel RadarPixel(double bearingDeg, double distance, double range)
     return {RADAR_CENTRE + p.east, RADAR_CENTRE - p.north};
 }
 
+Pixel StrikePixel(const Strike& s, const Units& units, double range)
+{
+    const Vec2 p = PlaneOfLogged(s.bearingDeg, units.Distance(s.distanceKm) / range * RADAR_RADIUS);
+    return {RADAR_CENTRE + p.east, RADAR_CENTRE - p.north};
+}
+
 namespace {
 
 // Counts of the strikes first..last: those beyond the radar, and those shaded (before shadedBefore) by square.
@@ -74,7 +80,7 @@ void Count(const ReportFigures& f, const RadarFigures& radar, const Units& units
         }
         if (k >= radar.shadedBefore) continue;
         ++counted.shaded;
-        const Pixel p = RadarPixel(s.bearingDeg, units.Distance(s.distanceKm), radar.range);
+        const Pixel p = StrikePixel(s, units, radar.range);
         const int cx = static_cast<int>(p.x) / DENSITY_CELL_PX, cy = static_cast<int>(p.y) / DENSITY_CELL_PX;
         if (p.x >= 0 && p.y >= 0 && cx < DENSITY_CELLS && cy < DENSITY_CELLS)
             ++counted.density[static_cast<size_t>(cy * DENSITY_CELLS + cx)];

@@ -31,6 +31,8 @@ struct Pixel {
 };
 // Where a place (a distance in the radar's unit) lies on a radar of this range.
 Pixel RadarPixel(double bearingDeg, double distance, double range);
+// The same for a logged strike, of which there are many (PlaneOfLogged: the same pixel).
+Pixel StrikePixel(const Strike& s, const Units& units, double range);
 
 struct RadarFigures {
     double range = 0;             // the outer ring, in the report's unit

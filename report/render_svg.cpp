@@ -324,8 +324,7 @@ Radar DrawRadar(const ReportFigures& f, const RadarFigures& radar, const Units& 
     Add(svg, "<g fill=\"none\" stroke-width=\"%g\">", MARK_STROKE_WIDTH);
     for (size_t k = 0; k < radar.marked.size(); ++k) {
         const Strike s = f.strikes[radar.marked[k]];
-        AddMark(svg, s.type, RadarPixel(s.bearingDeg, units.Distance(s.distanceKm), range),
-                AGE_COLOURS[radar.markAge[k]]);
+        AddMark(svg, s.type, StrikePixel(s, units, range), AGE_COLOURS[radar.markAge[k]]);
     }
     svg += "</g>";
     AddCells(svg, f, range, units);

@@ -18,10 +18,29 @@ double ChanceWithin(double readKm, double limitKm)
     return 0.5 * std::erfc(z / std::sqrt(2.0));
 }
 
+LikelyWithin::LikelyWithin(double limitKm) : limitKm_(limitKm)
+{
+    auto within = [limitKm](double readKm) { return ChanceWithin(readKm, limitKm) >= STRIKE_CHANCE; };
+    // Without an edge there the chance is asked every time.
+    if (within(0) && !within(100 * limitKm)) band_ = EdgeBandOf(within, 0, 100 * limitKm);
+}
+
+bool LikelyWithin::operator()(double readKm) const
+{
+    if (readKm < band_.low) return true;
+    if (readKm > band_.high) return false;
+    return ChanceWithin(readKm, limitKm_) >= STRIKE_CHANCE;
+}
+
+StrikeThreat::StrikeThreat(const WarningSettings& settings)
+    : settings_(settings), withinCaution_(settings.cautionKm), withinWarning_(settings.warningKm)
+{
+}
+
 void StrikeThreat::Add(const Strike& strike)
 {
     if (strike.type == StrikeType::Noise) return;
-    if (ChanceWithin(strike.distanceKm, settings_.cautionKm) < STRIKE_CHANCE) return;
+    if (!withinCaution_(strike.distanceKm)) return;
     unseen_.push_back(strike);
 }
 
@@ -31,7 +50,7 @@ Threat StrikeThreat::At(int64_t now)
     for (; !unseen_.empty() && unseen_.front().time <= now; unseen_.pop_front()) {
         const Strike& s = unseen_.front();
         // The latest new one within: the all clear counts from it.
-        if (ChanceWithin(s.distanceKm, settings_.warningKm) >= STRIKE_CHANCE) threat.warning = FromStrike(s);
+        if (withinWarning_(s.distanceKm)) threat.warning = FromStrike(s);
         while (!nearest_.empty() && nearest_.back().distanceKm >= s.distanceKm) nearest_.pop_back();
         nearest_.push_back(s);
     }

@@ -2,9 +2,11 @@
 // weighed by how far its distance may be off.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <deque>
 
+#include "report/edge_band.h"
 #include "report/plane.h"
 #include "report/strikes.h"
 #include "report/warning.h"
@@ -14,9 +16,21 @@ double ChanceWithin(double readKm, double limitKm);
 // A discharge this likely within a distance counts as lightning within it.
 constexpr double STRIKE_CHANCE = 0.5;
 
+// Whether a discharge read at a distance counts as within the limit: ChanceWithin's
+// answer, by the distance where it is not near the edge.
+class LikelyWithin {
+public:
+    explicit LikelyWithin(double limitKm);
+    bool operator()(double readKm) const;
+
+private:
+    double limitKm_;
+    EdgeBand band_ = {-INFINITY, INFINITY};
+};
+
 class StrikeThreat {
 public:
-    explicit StrikeThreat(const WarningSettings& settings) : settings_(settings) {}
+    explicit StrikeThreat(const WarningSettings& settings);
     // Strikes in time order; noise and far discharges are let go at once.
     void Add(const Strike& strike);
     // From the discharges up to now: caution from those within the clear
@@ -26,6 +40,7 @@ public:
 
 private:
     WarningSettings settings_;
+    LikelyWithin withinCaution_, withinWarning_;
     std::deque<Strike> unseen_;  // within reach of the caution distance, not yet looked at
     // Of those looked at within the clear time, the nearest and each later one
     // nearer than all after it: the front is the nearest, as the window moves.

@@ -1,11 +1,5 @@
 #include "report/track_filter.h"
 
-namespace {
-
-double Hours(int64_t seconds) { return static_cast<double>(seconds) / 3600; }
-
-} // namespace
-
 TrackEstimate StartTrack(int64_t at, Vec2 position, Mat2 positionCov)
 {
     TrackEstimate e;
@@ -116,16 +110,4 @@ StandingEstimate Correct(const StandingEstimate& f, Vec2 strike, Mat2 scatter)
     c.cov.en = f.cov.en - (k.ee * f.cov.en + k.en * f.cov.nn);
     c.cov.nn = f.cov.nn - (ken * f.cov.en + k.nn * f.cov.nn);
     return c;
-}
-
-Place ForecastPlace(const TrackEstimate& e, int64_t t)
-{
-    const double dt = Hours(t - e.at), adt = dt < 0 ? -dt : dt;
-    const double noise = ACCELERATION_NOISE * adt * adt * adt / 3;
-    Place place;
-    place.position = {e.x[0] + dt * e.x[2], e.x[1] + dt * e.x[3]};
-    place.cov.ee = e.p[0][0] + 2 * dt * e.p[0][2] + dt * dt * e.p[2][2] + noise;
-    place.cov.en = e.p[0][1] + dt * (e.p[0][3] + e.p[1][2]) + dt * dt * e.p[2][3];
-    place.cov.nn = e.p[1][1] + 2 * dt * e.p[1][3] + dt * dt * e.p[3][3] + noise;
-    return place;
 }

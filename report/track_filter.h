@@ -31,6 +31,9 @@ constexpr double STANDING_DRIFT = 4;
 // A new cell's speed, before its strikes tell: one sigma, km/h.
 constexpr double PRIOR_SPEED_SIGMA = 30;
 
+// The estimates' clock: seconds as Strike::time, the filter's time in hours.
+inline double Hours(int64_t seconds) { return static_cast<double>(seconds) / 3600; }
+
 TrackEstimate StartTrack(int64_t at, Vec2 position, Mat2 positionCov);
 TrackEstimate Forecast(const TrackEstimate& estimate, int64_t t);
 TrackEstimate Correct(const TrackEstimate& estimate, Vec2 strike, Mat2 scatter);
@@ -45,9 +48,25 @@ StandingEstimate Forecast(const StandingEstimate& estimate, int64_t t);
 StandingEstimate Correct(const StandingEstimate& estimate, Vec2 strike, Mat2 scatter);
 
 // Where the track puts the cell at t, and that place's covariance, without
-// the whole forecast: the tracker asks this for every strike.
+// the whole forecast: the tracker asks this for every strike (inline, as often as it is asked).
 struct Place {
     Vec2 position;
     Mat2 cov;
 };
-Place ForecastPlace(const TrackEstimate& estimate, int64_t t);
+// Its position alone.
+inline Vec2 ForecastPosition(const TrackEstimate& e, int64_t t)
+{
+    const double dt = Hours(t - e.at);
+    return {e.x[0] + dt * e.x[2], e.x[1] + dt * e.x[3]};
+}
+inline Place ForecastPlace(const TrackEstimate& e, int64_t t)
+{
+    const double dt = Hours(t - e.at), adt = dt < 0 ? -dt : dt;
+    const double noise = ACCELERATION_NOISE * adt * adt * adt / 3;
+    Place place;
+    place.position = ForecastPosition(e, t);
+    place.cov.ee = e.p[0][0] + 2 * dt * e.p[0][2] + dt * dt * e.p[2][2] + noise;
+    place.cov.en = e.p[0][1] + dt * (e.p[0][3] + e.p[1][2]) + dt * dt * e.p[2][3];
+    place.cov.nn = e.p[1][1] + 2 * dt * e.p[1][3] + dt * dt * e.p[3][3] + noise;
+    return place;
+}

@@ -66,7 +66,7 @@ void Tracker::Add(const Strike& strike)
     if (strike.type == StrikeType::Noise) return;
     AdvanceTo(strike.time - 1);
     if (frameEnd_ == INT64_MIN || strike.time > frameEnd_) frameEnd_ = FrameEndOf(strike.time);
-    const Vec2 at = PlaneOf(strike.bearingDeg, strike.distanceKm);
+    const Vec2 at = PlaneOfLogged(strike.bearingDeg, strike.distanceKm);
     Claim({strike.time, at, StrikeScatter(at)});
 }
 
@@ -109,10 +109,15 @@ double Tracker::CellsDensity(Vec2 at, int64_t t) const
 void Tracker::CountClutter(int64_t end)
 {
     while (!clutter_.empty() && clutter_.front().time <= end - CLUTTER_SECONDS) {
-        --clutterCounts_[RingOf(clutter_.front().position)][SectorOf(clutter_.front().position)];
+        const int ring = RingOf(clutter_.front().position);
+        --clutterCounts_[ring][SectorOf(clutter_.front().position)];
+        clutterCurrent_[ring] = false;
         clutter_.pop_front();
     }
     for (int ring = 0; ring < CLUTTER_RINGS; ++ring) {
+        // Most rings keep their counts from one frame to the next.
+        if (clutterCurrent_[ring]) continue;
+        clutterCurrent_[ring] = true;
         int counts[CLUTTER_SECTORS];
         std::copy(clutterCounts_[ring], clutterCounts_[ring] + CLUTTER_SECTORS, counts);
         std::nth_element(counts, counts + CLUTTER_SECTORS / 2, counts + CLUTTER_SECTORS);
@@ -131,31 +136,28 @@ void Tracker::Claim(const Observed& strike)
     double total = lone, best = 0;
     size_t bestTrack = 0;
     // Kept between strikes, so that a strike allocates nothing.
-    std::vector<double>& density = claimDensity_;
-    std::vector<double>& sigmas2 = claimSigmas2_;
-    std::vector<Mat2>& scatters = claimScatters_;
-    density.assign(tracks_.size(), 0);
-    sigmas2.assign(tracks_.size(), 0);
-    scatters.assign(tracks_.size(), Mat2{});
+    std::vector<Candidate>& candidates = claimCandidates_;
+    candidates.clear();
     for (size_t k = 0; k < tracks_.size(); ++k) {
         const Track& track = tracks_[k];
         const Vec2 off = strike.position - track.reachCentre;
         if (track.reachKm < 0 || Dot(off, off) > track.reachKm * track.reachKm) continue;
         const Place place = ForecastPlace(track.moving, strike.time);
-        scatters[k] = StrikeScatter(place.position);
-        const Mat2 s = place.cov + scatters[k];
+        const Mat2 scatter = StrikeScatter(place.position);
+        const Mat2 s = place.cov + scatter;
         const double d2 = Sigmas2(strike.position - place.position, s);
         if (d2 > GATE_SIGMAS * GATE_SIGMAS) continue;
-        sigmas2[k] = d2;
         const double rate = std::max(MIN_RATE_PER_MINUTE, Rate(track, strike.time));
-        density[k] = rate * NormalDensity(d2, s);
-        total += density[k];
-        if (density[k] > best) best = density[k], bestTrack = k;
+        candidates.push_back({k, rate * NormalDensity(d2, s), {d2, scatter}});
+        total += candidates.back().density;
+        if (candidates.back().density > best) best = candidates.back().density, bestTrack = k;
     }
     // The told cells' strikes aside, the rest show how thick lone strikes fall.
     if (best <= lone || tracks_[bestTrack].history.id == 0) {
         clutter_.push_back(strike);
-        ++clutterCounts_[RingOf(strike.position)][SectorOf(strike.position)];
+        const int ring = RingOf(strike.position);
+        ++clutterCounts_[ring][SectorOf(strike.position)];
+        clutterCurrent_[ring] = false;
     }
     if (best <= lone) {
         Unclaimed(strike);
@@ -163,10 +165,9 @@ void Tracker::Claim(const Observed& strike)
     }
     // The strike is the likeliest cell's; each cell it may be corrects by that
     // likelihood, so that where cells come near neither is pulled onto the other.
-    for (size_t k = 0; k < tracks_.size(); ++k) {
-        const double share = density[k] / total;
-        if (k == bestTrack || share >= MIN_SHARE)
-            Observe(tracks_[k], strike, share, k == bestTrack, {sigmas2[k], scatters[k]});
+    for (const Candidate& c : candidates) {
+        const double share = c.density / total;
+        if (c.track == bestTrack || share >= MIN_SHARE) Observe(tracks_[c.track], strike, share, c.track == bestTrack, c.offset);
     }
     Confirm(tracks_[bestTrack]);
 }
@@ -345,12 +346,13 @@ std::optional<Tracker::Groups> Tracker::TwoGroups(const Track& track)
     if (n < 2 * static_cast<size_t>(MIN_SPLIT_STRIKES)) return std::nullopt;
     std::vector<Vec2> w(n);
     Vec2 mean;
-    for (size_t i = 0; i < n; ++i) {
-        const Observed& o = track.recent[i];
-        const Place place = ForecastPlace(track.moving, o.time);
+    size_t i = 0;
+    for (const Observed& o : track.recent) {
+        const Vec2 place = ForecastPosition(track.moving, o.time);
         // The scatter as the strike's own, not as weighed down when it lay far off.
-        w[i] = Whitened(o.position - place.position, (1 / o.share) * StrikeScatter(place.position));
+        w[i] = Whitened(o.position - place, (1 / o.share) * StrikeScatter(place));
         mean = mean + (1.0 / static_cast<double>(n)) * w[i];
+        ++i;
     }
     Mat2 spread;
     for (const Vec2& v : w) {
@@ -364,17 +366,14 @@ std::optional<Tracker::Groups> Tracker::TwoGroups(const Track& track)
     // By group (on which side) and half (older, newer): the strikes, their offsets summed.
     double count[2][2] = {}, sum[2][2] = {};
     std::vector<double> along(n);
-    Groups groups;
     for (size_t i = 0; i < n; ++i) {
         along[i] = Dot(w[i] - mean, axis);
         const int side = along[i] > 0, half = 2 * i >= n;
         count[side][half] += 1;
         sum[side][half] += along[i];
-        (side ? groups.one : groups.other).push_back(track.recent[i]);
     }
     const double fewest = std::min({count[0][0], count[0][1], count[1][0], count[1][1]});
-    if (groups.one.size() < static_cast<size_t>(MIN_SPLIT_STRIKES) ||
-        groups.other.size() < static_cast<size_t>(MIN_SPLIT_STRIKES) || fewest < 2)
+    if (count[1][0] + count[1][1] < MIN_SPLIT_STRIKES || count[0][0] + count[0][1] < MIN_SPLIT_STRIKES || fewest < 2)
         return std::nullopt;
     double within = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -388,6 +387,9 @@ std::optional<Tracker::Groups> Tracker::TwoGroups(const Track& track)
     // Cells moving side by side keep their distance: they lie apart in both halves.
     const bool sideBySide = apart(0) >= SPLIT_SIDE_BY_SIDE && apart(1) >= SPLIT_SIDE_BY_SIDE;
     if (!drifting && !sideBySide) return std::nullopt;
+    // Most checks find one cell: the groups are gathered only for a split.
+    Groups groups;
+    for (size_t i = 0; i < n; ++i) (along[i] > 0 ? groups.one : groups.other).push_back(track.recent[i]);
     return groups;
 }
 
@@ -470,18 +472,21 @@ void Tracker::StartCells(int64_t end)
 {
     if (unclaimedNew_ == 0) return;
     const size_t n = unclaimed_.size();
-    std::vector<bool> used(n, false);
+    std::vector<char> used(n, false); // bytes, not bits: read for every pair
     bool started = false;
     for (size_t c = n; c-- > n - std::min(n, unclaimedNew_);) {
         if (used[c]) continue;
         const Observed& core = unclaimed_[c];
         std::vector<size_t> neighbours;
-        Mat2 pair;
-        for (size_t k = 0; k < n; ++k) {
-            if (k == c || used[k] || unclaimed_[k].time <= end - BIRTH_SECONDS) continue;
-            pair = core.scatter + unclaimed_[k].scatter;
-            if (Sigmas2(unclaimed_[k].position - core.position, pair) <= NEIGHBOUR_SIGMAS * NEIGHBOUR_SIGMAS)
-                neighbours.push_back(k);
+        size_t k = 0;
+        for (const Observed& other : unclaimed_) {
+            const size_t at = k++;
+            if (at == c || used[at] || other.time <= end - BIRTH_SECONDS) continue;
+            const Mat2 pair = core.scatter + other.scatter;
+            const Vec2 off = other.position - core.position;
+            // Farther than the sigmas along the widest axis can reach (kept well clear of rounding): no neighbour.
+            if (Dot(off, off) > 1.001 * NEIGHBOUR_SIGMAS * NEIGHBOUR_SIGMAS * (pair.ee + pair.nn)) continue;
+            if (Sigmas2(off, pair) <= NEIGHBOUR_SIGMAS * NEIGHBOUR_SIGMAS) neighbours.push_back(at);
         }
         if (neighbours.size() < static_cast<size_t>(MIN_NEIGHBOURS)) continue;
         neighbours.push_back(c);
@@ -575,12 +580,23 @@ void Tracker::TakeOnFinished(std::vector<CellView> earlier, size_t ownFrom)
 
 std::vector<CellView> Tracker::Snapshot(int64_t now) const
 {
+    return Cells(now, DescribeCell, true);
+}
+
+std::vector<CellView> Tracker::Places(int64_t now) const
+{
+    return Cells(now, PlaceCell, false);
+}
+
+std::vector<CellView> Tracker::Cells(int64_t now, Describer describe, bool withTrails) const
+{
     std::vector<CellView> cells;
     for (const Track& track : tracks_) {
         if (track.history.id == 0) continue;
-        CellHistory history = track.history;
+        const CellHistory& h = track.history;
+        CellHistory history = withTrails ? h : CellHistory{h.id, h.strikes, h.first, h.last, 0, h.movingLogOdds, {}};
         history.ratePerMinute = Rate(track, now);
-        cells.push_back(DescribeCell(history, track.moving, track.standing, now, Ended(track, now)));
+        cells.push_back(describe(history, track.moving, track.standing, now, Ended(track, now)));
     }
     std::sort(cells.begin(), cells.end(), [](const CellView& a, const CellView& b) { return a.id < b.id; });
     return cells;

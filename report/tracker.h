@@ -89,6 +89,8 @@ public:
     void AdvanceTo(int64_t t);        // nothing new up to t: lets cells age and end
     // The cells told so far (ended ones until forgotten), from the strikes up to now only.
     std::vector<CellView> Snapshot(int64_t now) const;
+    // The same cells placed only (PlaceCell): what the warning needs each minute.
+    std::vector<CellView> Places(int64_t now) const;
     // Cells forgotten by now, each as it was at its end, in the order they ended.
     const std::vector<CellView>& Finished() const { return finished_; }
     // A stream run in parts: the cells earlier parts forgot go before this
@@ -121,6 +123,8 @@ private:
         double reachKm = 1e9;
     };
 
+    using Describer = CellView (*)(const CellHistory&, const TrackEstimate&, const StandingEstimate&, int64_t, bool);
+    std::vector<CellView> Cells(int64_t now, Describer describe, bool withTrails) const;
     void CloseFrame(int64_t end);
     void Claim(const Observed& strike);
     void Settle(Track& track, int64_t end);
@@ -166,9 +170,15 @@ private:
     std::deque<Observed> clutter_;            // strikes of no told cell within CLUTTER_SECONDS
     int clutterCounts_[CLUTTER_RINGS][CLUTTER_SECTORS] = {};
     double clutterDensity_[CLUTTER_RINGS] = {}; // as of the last frame
+    bool clutterCurrent_[CLUTTER_RINGS] = {};    // a ring's density is as its counts are now
     std::vector<CellView> finished_;
-    std::vector<double> claimDensity_, claimSigmas2_; // Claim's, a value a track
-    std::vector<Mat2> claimScatters_;
+    // A cell a strike falls in the gate of, its density there and the strike's offset.
+    struct Candidate {
+        size_t track;
+        double density;
+        Offset offset;
+    };
+    std::vector<Candidate> claimCandidates_; // Claim's
     // Cells are numbered within the day they are told on.
     int NextId(int64_t told);
     int64_t idDay_ = INT64_MIN;

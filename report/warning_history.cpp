@@ -23,7 +23,10 @@ Threat Combined(const Threat& strikes, const Threat& cells)
 
 } // namespace
 
-WarningHistory::WarningHistory(const WarningSettings& settings) : settings_(settings), strikes_(settings) {}
+WarningHistory::WarningHistory(const WarningSettings& settings)
+    : settings_(settings), withinWarning_(settings.warningKm), strikes_(settings)
+{
+}
 
 void WarningHistory::MinutesBefore(int64_t t)
 {
@@ -37,7 +40,7 @@ void WarningHistory::Feed(const Strike& strike)
     tracker_.Add(strike);
     strikes_.Add(strike);
     // A discharge near enough to warn does so when it falls, not at the next minute.
-    if (strike.type != StrikeType::Noise && ChanceWithin(strike.distanceKm, settings_.warningKm) >= STRIKE_CHANCE)
+    if (strike.type != StrikeType::Noise && withinWarning_(strike.distanceKm))
         LookAt(strike.time, false);
 }
 
@@ -56,7 +59,7 @@ void WarningHistory::LookAt(int64_t t, bool wholeMinute)
 {
     if (wholeMinute) {
         tracker_.AdvanceTo(t);
-        cells_ = tracker_.Snapshot(t);
+        cells_ = tracker_.Places(t);
         cellThreat_ = CellThreat(cells_, t, settings_);
         lastMinute_ = t;
     }

@@ -44,6 +44,7 @@ private:
     void MinutesBefore(int64_t t);
 
     WarningSettings settings_;
+    LikelyWithin withinWarning_;
     Tracker tracker_;
     StrikeThreat strikes_;
     std::vector<CellView> cells_;

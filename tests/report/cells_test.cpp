@@ -367,6 +367,60 @@ TEST(Tracking, TheStreamAtAMomentIsTheLogCutThere)
     EXPECT_GT(compared, 5);
 }
 
+TEST(Plane, ALoggedStrikesPlaceIsPlaneOfsToTheBit)
+{
+    std::vector<float> bearings;
+    for (int tenth = 0; tenth < 3600; ++tenth) bearings.push_back(static_cast<float>(tenth / 10.0));
+    // Between the tenths (sharing their slots), at the ends, and outside.
+    for (const float b : {12.34f, 12.25f, 0.04f, 359.96f, 359.99997f, -0.1f, 360.0f, 725.5f, NAN})
+        bearings.push_back(b);
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < bearings.size(); ++i) {
+            const float b = bearings[pass ? bearings.size() - 1 - i : i];
+            const double km = 0.5 + static_cast<double>(i % 300);
+            const Vec2 logged = PlaneOfLogged(b, km), plane = PlaneOf(b, km);
+            ASSERT_TRUE((logged.east == plane.east && logged.north == plane.north) ||
+                        (std::isnan(plane.east) && std::isnan(logged.east)))
+                << b << " degrees, pass " << pass;
+        }
+}
+
+bool SamePlaces(const CellView& a, const CellView& b)
+{
+    return a.id == b.id && a.strikes == b.strikes && a.first == b.first && a.last == b.last &&
+           a.positionAt == b.positionAt && a.position.east == b.position.east && a.position.north == b.position.north &&
+           a.positionCov.ee == b.positionCov.ee && a.positionCov.en == b.positionCov.en &&
+           a.positionCov.nn == b.positionCov.nn && a.velocity.east == b.velocity.east &&
+           a.velocity.north == b.velocity.north && a.velocityCov.ee == b.velocityCov.ee &&
+           a.velocityCov.en == b.velocityCov.en && a.velocityCov.nn == b.velocityCov.nn && a.moving == b.moving &&
+           a.ended == b.ended && a.ratePerMinute == b.ratePerMinute && a.speedKmh == b.speedKmh;
+}
+
+// The warning's cells each minute are the snapshot's to the last bit, moving,
+// standing and ended ones alike.
+TEST(Tracking, TheWarningsPlacesAreTheSnapshotsCells)
+{
+    int moving = 0, standing = 0, ended = 0;
+    for (const size_t storm : {0, 11}) {
+        const SeededStorm seeded = GenerateStorm(StormTable()[storm], 4);
+        Tracker stream;
+        size_t next = 0;
+        for (int64_t t = seeded.start; t <= seeded.strikes.back().time + 3600; t += 60) {
+            while (next < seeded.strikes.size() && seeded.strikes[next].time <= t) stream.Add(seeded.strikes[next++]);
+            stream.AdvanceTo(t);
+            const std::vector<CellView> placed = stream.Places(t), described = stream.Snapshot(t);
+            ASSERT_EQ(placed.size(), described.size());
+            for (size_t i = 0; i < placed.size(); ++i) {
+                ASSERT_TRUE(SamePlaces(placed[i], described[i])) << "cell " << i << " at minute " << (t - seeded.start) / 60;
+                (placed[i].ended ? ended : placed[i].moving ? moving : standing) += 1;
+            }
+        }
+    }
+    EXPECT_GT(moving, 10);
+    EXPECT_GT(standing, 10);
+    EXPECT_GT(ended, 10);
+}
+
 // The report at a moment of its logs tells the cells of the stream cut there.
 TEST(Tracking, TheReportAtAMomentTracksNoLaterStrike)
 {

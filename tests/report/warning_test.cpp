@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "report/cell_threat.h"
+#include "report/edge_band.h"
 #include "report/strike_threat.h"
 #include "report/warning.h"
 
@@ -116,6 +118,24 @@ TEST(ChanceWithin, WeighsASingleStationsDistanceScatter)
     EXPECT_GT(ChanceWithin(8, 10), 0.75);
 }
 
+TEST(LikelyWithin, AnswersAsTheChanceDoesRightUpToTheEdge)
+{
+    for (const double limit : {0.3, 10.0, 16.09344, 30.0, 48.2803, 250.0}) {
+        const LikelyWithin within(limit);
+        std::vector<double> reads = {0, 1e-9, limit / 2, 2 * limit, 1e6};
+        // The edge and the strikes' own rounding to a tenth around it.
+        for (const double around : {limit, std::round(limit * 10) / 10}) {
+            double up = around, down = around;
+            for (int k = 0; k < 200; ++k, up = std::nextafter(up, 1e9), down = std::nextafter(down, 0))
+                reads.push_back(up), reads.push_back(down);
+            for (const double off : {1e-9, 1e-7, 1e-5, 1e-3, 0.05})
+                reads.push_back(around * (1 + off)), reads.push_back(around * (1 - off));
+        }
+        for (const double read : reads)
+            ASSERT_EQ(within(read), ChanceWithin(read, limit) >= STRIKE_CHANCE) << read << " km against " << limit;
+    }
+}
+
 Strike Discharge(int64_t t, float km, StrikeType type = StrikeType::NegativeCG)
 {
     return {t, 200, km, type};
@@ -156,6 +176,49 @@ CellView Cell(int id, Vec2 position, Vec2 velocity, double sigmaKm = 2, double s
     c.velocityCov = {speedSigma * speedSigma, 0, speedSigma * speedSigma};
     c.moving = Length(velocity) > 0;
     return c;
+}
+
+// The soonest minute of the forecast is the first at which the chance reaches
+// CELL_CHANCE, asked minute by minute, for cells of every kind around the edge.
+TEST(CellThreat, ExpectsACellAtTheFirstMinuteItsChanceReachesTheThreshold)
+{
+    const WarningSettings settings;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> place(-60, 60), speed(-70, 70), sigma(0.3, 12);
+    int expected = 0;
+    for (int n = 0; n < 3000; ++n) {
+        CellView cell = Cell(1, {place(random), place(random)}, {speed(random), speed(random)}, sigma(random),
+                             sigma(random));
+        cell.moving = n % 4 != 0;
+        int64_t at = -1;
+        for (int64_t t = T0; t <= T0 + settings.leadSeconds && at < 0; t += CELL_FORECAST_STEP_SECONDS)
+            if (CellChanceWithin(cell, t, settings.warningKm) >= CELL_CHANCE) at = t;
+        const Threat threat = CellThreat({cell}, T0, settings);
+        ASSERT_EQ(threat.caution.source, at < 0 ? ThreatSource::None : ThreatSource::Cell) << n;
+        if (at >= 0) {
+            ASSERT_EQ(threat.caution.at, at) << n;
+        }
+        expected += at > T0 ? 1 : 0;
+    }
+    EXPECT_GT(expected, 100) << "cells expected later than now";
+}
+
+TEST(EdgeBand, LiesAroundWhereATestTurnsAndAnswersAsItOutside)
+{
+    struct Case {
+        double edge, holdsAt, failsAt;
+    };
+    for (const Case c : {Case{10, 0, 1000}, Case{-1.6448536, 10, -10}, Case{0.3, 0, 30}, Case{1e-3, 1, -1}}) {
+        const auto test = [&](double v) { return c.holdsAt < c.failsAt ? v <= c.edge : v >= c.edge; };
+        const EdgeBand band = EdgeBandOf(test, c.holdsAt, c.failsAt);
+        EXPECT_LT(band.low, c.edge);
+        EXPECT_GT(band.high, c.edge);
+        EXPECT_LT(band.high - band.low, 1e-6) << c.edge;
+        for (const double off : {1e-6, 1e-3, 1.0}) {
+            EXPECT_EQ(test(band.low - off), c.holdsAt < c.failsAt) << c.edge;
+            EXPECT_EQ(test(band.high + off), c.holdsAt > c.failsAt) << c.edge;
+        }
+    }
 }
 
 TEST(CellThreat, ACellOnItsWayInCautionsThenWarnsAndOnePassingByDoesNot)
