@@ -203,10 +203,11 @@ int Watch(const ReportOptions& options, bool fromExplorer)
 int main(int argc, char** argv)
 {
 #ifdef __GLIBC__
-    // glibc raises its threshold for mapping a block apart as large blocks are
-    // freed, after which each log's bytes, read and let go on a reading thread,
-    // stay in that thread's heap: a year's folder held 20 to 40 MB more so.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // glibc raises its threshold for mapping a block apart (to 32 MB) as large
+    // blocks are freed, after which blocks of megabytes let go on the reading
+    // and streaming threads stay in those threads' heaps: a year's folder
+    // peaked 10 MB higher so. Lower, more is mapped and faulted in afresh.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
 #endif
     std::vector<std::string> args = CommandLineArguments(argc, argv);
     // From Explorer: no arguments is today's log here, a dropped log that log;
