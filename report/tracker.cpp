@@ -169,6 +169,7 @@ void Tracker::Claim(const Observed& strike)
             Observe(tracks_[k], strike, share, k == bestTrack, {sigmas2[k], scatters[k]});
     }
     Confirm(tracks_[bestTrack]);
+    EraseContinued();
 }
 
 void Tracker::Unclaimed(const Observed& strike)
@@ -232,7 +233,54 @@ void Tracker::Confirm(Track& track)
     const Place place = ForecastPlace(track.moving, track.history.last);
     const Mat2 spread = place.cov + StrikeScatter(place.position);
     const double density = Rate(track, track.history.last) / (2 * PI * std::sqrt(Determinant(spread)));
-    if (density >= CONFIRM_ODDS * ClutterDensity(place.position)) track.history.id = NextId(track.history.last);
+    if (density < CONFIRM_ODDS * ClutterDensity(place.position)) return;
+    if (Track* before = Predecessor(track))
+        ContinueFrom(track, *before);
+    else
+        track.history.id = NextId(track.history.last);
+}
+
+// Of the told cells gone quiet, the one whose forecast agrees best with the track now.
+Tracker::Track* Tracker::Predecessor(const Track& track)
+{
+    const int64_t now = track.history.last;
+    const Place place = ForecastPlace(track.moving, now);
+    Track* best = nullptr;
+    double bestSigmas2 = CONTINUE_SIGMAS * CONTINUE_SIGMAS;
+    for (Track& before : tracks_) {
+        if (&before == &track || before.history.id == 0 || before.continued || !Ended(before, now)) continue;
+        const Place foretold = ForecastPlace(before.moving, now);
+        const double sigmas2 = Sigmas2(place.position - foretold.position, place.cov + foretold.cov);
+        const Vec2 dv = track.moving.Velocity() - before.moving.Velocity();
+        const double velocity2 = Sigmas2(dv, track.moving.VelocityCov() + before.moving.VelocityCov());
+        if (sigmas2 > bestSigmas2 || velocity2 > CONTINUE_VELOCITY_SIGMAS * CONTINUE_VELOCITY_SIGMAS) continue;
+        best = &before, bestSigmas2 = sigmas2;
+    }
+    return best;
+}
+
+// The track goes on as the cell before: its number, its life, its trail up to the track's own.
+void Tracker::ContinueFrom(Track& track, Track& before)
+{
+    CellHistory& history = track.history;
+    const int64_t since = history.trail.empty() ? history.first : history.trail.front().at;
+    std::vector<TimedPlace> trail;
+    for (const TimedPlace& place : before.history.trail)
+        if (place.at < since) trail.push_back(place);
+    trail.insert(trail.end(), history.trail.begin(), history.trail.end());
+    if (trail.size() > TRAIL_PLACES) trail.erase(trail.begin(), trail.end() - static_cast<long>(TRAIL_PLACES));
+    history.trail = std::move(trail);
+    history.id = before.history.id;
+    history.first = std::min(history.first, before.history.first);
+    history.strikes += before.history.strikes;
+    before.history.id = 0;
+    before.continued = true;
+    before.reachKm = -1;
+}
+
+void Tracker::EraseContinued()
+{
+    std::erase_if(tracks_, [](const Track& track) { return track.continued; });
 }
 
 int Tracker::NextId(int64_t told)
@@ -325,8 +373,10 @@ void Tracker::CloseFrame(int64_t end)
         }
     }
     if ((end + 1) % SPLIT_EVERY_SECONDS == 0) Split();
+    EraseContinued();
     Merge(end);
     StartCells(end);
+    EraseContinued();
     EndCells(end);
     while (!unclaimed_.empty() && unclaimed_.front().time <= end - BIRTH_SECONDS) unclaimed_.pop_front();
     CountClutter(end);
