@@ -247,15 +247,21 @@ Tracker::Track* Tracker::Predecessor(const Track& track)
     const Place place = ForecastPlace(track.moving, now);
     Track* best = nullptr;
     double bestSigmas2 = CONTINUE_SIGMAS * CONTINUE_SIGMAS;
-    for (Track& before : tracks_) {
-        if (&before == &track || before.history.id == 0 || before.continued || !Ended(before, now)) continue;
+    auto consider = [&](Track& before) {
+        if (&before == &track || before.history.id == 0 || before.continued || !Ended(before, now) ||
+            now - before.history.last > CONTINUE_SECONDS)
+            return;
         const Place foretold = ForecastPlace(before.moving, now);
+        // Foretold so loosely, any cell would agree with it.
+        if (LargestSigma(foretold.cov) > END_SIGMA_KM) return;
         const double sigmas2 = Sigmas2(place.position - foretold.position, place.cov + foretold.cov);
         const Vec2 dv = track.moving.Velocity() - before.moving.Velocity();
         const double velocity2 = Sigmas2(dv, track.moving.VelocityCov() + before.moving.VelocityCov());
-        if (sigmas2 > bestSigmas2 || velocity2 > CONTINUE_VELOCITY_SIGMAS * CONTINUE_VELOCITY_SIGMAS) continue;
+        if (sigmas2 > bestSigmas2 || velocity2 > CONTINUE_VELOCITY_SIGMAS * CONTINUE_VELOCITY_SIGMAS) return;
         best = &before, bestSigmas2 = sigmas2;
-    }
+    };
+    for (Track& before : tracks_) consider(before);
+    for (Track& before : forgotten_) consider(before);
     return best;
 }
 
@@ -273,6 +279,8 @@ void Tracker::ContinueFrom(Track& track, Track& before)
     history.id = before.history.id;
     history.first = std::min(history.first, before.history.first);
     history.strikes += before.history.strikes;
+    // Told as forgotten, it is not: it goes on.
+    std::erase_if(finished_, [&](const CellView& cell) { return cell.id == before.history.id; });
     before.history.id = 0;
     before.continued = true;
     before.reachKm = -1;
@@ -280,7 +288,9 @@ void Tracker::ContinueFrom(Track& track, Track& before)
 
 void Tracker::EraseContinued()
 {
-    std::erase_if(tracks_, [](const Track& track) { return track.continued; });
+    auto continued = [](const Track& track) { return track.continued; };
+    std::erase_if(tracks_, continued);
+    std::erase_if(forgotten_, continued);
 }
 
 int Tracker::NextId(int64_t told)
@@ -505,8 +515,10 @@ void Tracker::Merge(int64_t end)
             const bool keepA = a.history.strikes >= b.history.strikes;
             Track& stays = keepA ? tracks_[i] : tracks_[j];
             Track& leaves = keepA ? tracks_[j] : tracks_[i];
-            if (leaves.history.id != 0)
+            if (leaves.history.id != 0) {
                 finished_.push_back(DescribeCell(leaves.history, leaves.settledMoving, leaves.settledStanding, end, true));
+                forgotten_.push_back(leaves);
+            }
             stays.history.strikes += leaves.history.strikes;
             stays.history.first = std::min(stays.history.first, leaves.history.first);
             stays.history.last = std::max(stays.history.last, leaves.history.last);
@@ -607,12 +619,16 @@ bool Tracker::Ended(const Track& track, int64_t now) const
 
 void Tracker::EndCells(int64_t end)
 {
+    std::erase_if(forgotten_, [&](const Track& track) { return end - track.history.last > CONTINUE_SECONDS; });
     for (size_t i = tracks_.size(); i-- > 0;) {
         const Track& track = tracks_[i];
         const int64_t quiet = end - track.history.last;
         const bool told = track.history.id != 0;
         if (quiet <= (told ? FORGET_SECONDS : QUIET_END_SECONDS)) continue;
-        if (told) finished_.push_back(DescribeCell(track.history, track.moving, track.standing, end, true));
+        if (told) {
+            finished_.push_back(DescribeCell(track.history, track.moving, track.standing, end, true));
+            forgotten_.push_back(track);
+        }
         tracks_.erase(tracks_.begin() + static_cast<long>(i));
     }
 }

@@ -72,8 +72,10 @@ constexpr double MERGE_VELOCITY_SIGMAS = 3;
 // A cell about to be told whose place and velocity agree within so many sigmas with
 // those foretold by a told cell that has gone quiet is that cell again, found anew
 // after it lost its strikes to a cell passing close: it goes on under its number.
+// A forgotten cell is looked for so long after its last strike.
 constexpr double CONTINUE_SIGMAS = 3;
 constexpr double CONTINUE_VELOCITY_SIGMAS = 3;
+constexpr int64_t CONTINUE_SECONDS = 90 * 60;
 // A cell's strikes of the last minutes that fall in two groups this far
 // apart (in their scatter), drifting apart by so many sigmas from the older
 // half of the while to the newer, or lying this far apart in both halves,
@@ -156,7 +158,7 @@ private:
                             Mat2 standingCov);
     void Confirm(Track& track);
     Track* Predecessor(const Track& track);
-    static void ContinueFrom(Track& track, Track& before);
+    void ContinueFrom(Track& track, Track& before);
     void EraseContinued();
     bool Ended(const Track& track, int64_t now) const;
     double Rate(const Track& track, int64_t now) const;
@@ -167,6 +169,7 @@ private:
 
     int64_t frameEnd_ = INT64_MIN;            // the end of the frame open now
     std::vector<Track> tracks_;
+    std::vector<Track> forgotten_; // told cells forgotten lately: one may be found anew
     std::deque<Observed> unclaimed_;          // within BIRTH_SECONDS
     size_t unclaimedNew_ = 0;                 // of them, this frame's (the last ones)
     std::deque<Observed> clutter_;            // strikes of no told cell within CLUTTER_SECONDS
