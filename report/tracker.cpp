@@ -505,6 +505,7 @@ void Tracker::Merge(int64_t end)
             const Track& b = tracks_[j];
             // Two not yet told prove themselves apart: lone strikes chased twice would add up to a cell.
             if (a.history.id == 0 && b.history.id == 0) continue;
+            if (a.continued || b.continued) continue;
             const Place pa = ForecastPlace(a.moving, end), pb = ForecastPlace(b.moving, end);
             if (Sigmas2(pa.position - pb.position, pa.cov + pb.cov) > MERGE_SIGMAS * MERGE_SIGMAS) continue;
             const Vec2 dv = a.moving.Velocity() - b.moving.Velocity();
@@ -517,7 +518,9 @@ void Tracker::Merge(int64_t end)
             Track& leaves = keepA ? tracks_[j] : tracks_[i];
             if (leaves.history.id != 0) {
                 finished_.push_back(DescribeCell(leaves.history, leaves.settledMoving, leaves.settledStanding, end, true));
+                // Its strikes go on in the cell it ends in, not again in one it may be found as.
                 forgotten_.push_back(leaves);
+                forgotten_.back().history.strikes = 0;
             }
             stays.history.strikes += leaves.history.strikes;
             stays.history.first = std::min(stays.history.first, leaves.history.first);
