@@ -170,6 +170,7 @@ void Tracker::Claim(const Observed& strike)
         if (c.track == bestTrack || share >= MIN_SHARE) Observe(tracks_[c.track], strike, share, c.track == bestTrack, c.offset);
     }
     Confirm(tracks_[bestTrack]);
+    EraseContinued();
 }
 
 void Tracker::Unclaimed(const Observed& strike)
@@ -233,7 +234,64 @@ void Tracker::Confirm(Track& track)
     const Place place = ForecastPlace(track.moving, track.history.last);
     const Mat2 spread = place.cov + StrikeScatter(place.position);
     const double density = Rate(track, track.history.last) / (2 * PI * std::sqrt(Determinant(spread)));
-    if (density >= CONFIRM_ODDS * ClutterDensity(place.position)) track.history.id = NextId(track.history.last);
+    if (density < CONFIRM_ODDS * ClutterDensity(place.position)) return;
+    if (Track* before = Predecessor(track))
+        ContinueFrom(track, *before);
+    else
+        track.history.id = NextId(track.history.last);
+}
+
+// Of the told cells gone quiet, the one whose forecast agrees best with the track now.
+Tracker::Track* Tracker::Predecessor(const Track& track)
+{
+    const int64_t now = track.history.last;
+    const Place place = ForecastPlace(track.moving, now);
+    Track* best = nullptr;
+    double bestSigmas2 = CONTINUE_SIGMAS * CONTINUE_SIGMAS;
+    auto consider = [&](Track& before) {
+        if (&before == &track || before.history.id == 0 || before.continued || !Ended(before, now) ||
+            now - before.history.last > CONTINUE_SECONDS)
+            return;
+        const Place foretold = ForecastPlace(before.moving, now);
+        // Foretold so loosely, any cell would agree with it.
+        if (LargestSigma(foretold.cov) > END_SIGMA_KM) return;
+        const double sigmas2 = Sigmas2(place.position - foretold.position, place.cov + foretold.cov);
+        const Vec2 dv = track.moving.Velocity() - before.moving.Velocity();
+        const double velocity2 = Sigmas2(dv, track.moving.VelocityCov() + before.moving.VelocityCov());
+        if (sigmas2 > bestSigmas2 || velocity2 > CONTINUE_VELOCITY_SIGMAS * CONTINUE_VELOCITY_SIGMAS) return;
+        best = &before, bestSigmas2 = sigmas2;
+    };
+    for (Track& before : tracks_) consider(before);
+    for (Track& before : forgotten_) consider(before);
+    return best;
+}
+
+// The track goes on as the cell before: its number, its life, its trail up to the track's own.
+void Tracker::ContinueFrom(Track& track, Track& before)
+{
+    CellHistory& history = track.history;
+    const int64_t since = history.trail.empty() ? history.first : history.trail.front().at;
+    std::vector<TimedPlace> trail;
+    for (const TimedPlace& place : before.history.trail)
+        if (place.at < since) trail.push_back(place);
+    trail.insert(trail.end(), history.trail.begin(), history.trail.end());
+    if (trail.size() > TRAIL_PLACES) trail.erase(trail.begin(), trail.end() - static_cast<long>(TRAIL_PLACES));
+    history.trail = std::move(trail);
+    history.id = before.history.id;
+    history.first = std::min(history.first, before.history.first);
+    history.strikes += before.history.strikes;
+    // Told as forgotten, it is not: it goes on.
+    std::erase_if(finished_, [&](const CellView& cell) { return cell.id == before.history.id; });
+    before.history.id = 0;
+    before.continued = true;
+    before.reachKm = -1;
+}
+
+void Tracker::EraseContinued()
+{
+    auto continued = [](const Track& track) { return track.continued; };
+    std::erase_if(tracks_, continued);
+    std::erase_if(forgotten_, continued);
 }
 
 int Tracker::NextId(int64_t told)
@@ -326,8 +384,10 @@ void Tracker::CloseFrame(int64_t end)
         }
     }
     if ((end + 1) % SPLIT_EVERY_SECONDS == 0) Split();
+    EraseContinued();
     Merge(end);
     StartCells(end);
+    EraseContinued();
     EndCells(end);
     while (!unclaimed_.empty() && unclaimed_.front().time <= end - BIRTH_SECONDS) unclaimed_.pop_front();
     CountClutter(end);
@@ -447,6 +507,7 @@ void Tracker::Merge(int64_t end)
             const Track& b = tracks_[j];
             // Two not yet told prove themselves apart: lone strikes chased twice would add up to a cell.
             if (a.history.id == 0 && b.history.id == 0) continue;
+            if (a.continued || b.continued) continue;
             const Place pa = ForecastPlace(a.moving, end), pb = ForecastPlace(b.moving, end);
             if (Sigmas2(pa.position - pb.position, pa.cov + pb.cov) > MERGE_SIGMAS * MERGE_SIGMAS) continue;
             const Vec2 dv = a.moving.Velocity() - b.moving.Velocity();
@@ -457,8 +518,12 @@ void Tracker::Merge(int64_t end)
             const bool keepA = a.history.strikes >= b.history.strikes;
             Track& stays = keepA ? tracks_[i] : tracks_[j];
             Track& leaves = keepA ? tracks_[j] : tracks_[i];
-            if (leaves.history.id != 0)
+            if (leaves.history.id != 0) {
                 finished_.push_back(DescribeCell(leaves.history, leaves.settledMoving, leaves.settledStanding, end, true));
+                // Its strikes go on in the cell it ends in, not again in one it may be found as.
+                forgotten_.push_back(leaves);
+                forgotten_.back().history.strikes = 0;
+            }
             stays.history.strikes += leaves.history.strikes;
             stays.history.first = std::min(stays.history.first, leaves.history.first);
             stays.history.last = std::max(stays.history.last, leaves.history.last);
@@ -562,12 +627,16 @@ bool Tracker::Ended(const Track& track, int64_t now) const
 
 void Tracker::EndCells(int64_t end)
 {
+    std::erase_if(forgotten_, [&](const Track& track) { return end - track.history.last > CONTINUE_SECONDS; });
     for (size_t i = tracks_.size(); i-- > 0;) {
         const Track& track = tracks_[i];
         const int64_t quiet = end - track.history.last;
         const bool told = track.history.id != 0;
         if (quiet <= (told ? FORGET_SECONDS : QUIET_END_SECONDS)) continue;
-        if (told) finished_.push_back(DescribeCell(track.history, track.moving, track.standing, end, true));
+        if (told) {
+            finished_.push_back(DescribeCell(track.history, track.moving, track.standing, end, true));
+            forgotten_.push_back(track);
+        }
         tracks_.erase(tracks_.begin() + static_cast<long>(i));
     }
 }

@@ -69,6 +69,13 @@ constexpr int64_t FORGET_SECONDS = 45 * 60;
 // another's: it is let differ more).
 constexpr double MERGE_SIGMAS = 2;
 constexpr double MERGE_VELOCITY_SIGMAS = 3;
+// A cell about to be told whose place and velocity agree within so many sigmas with
+// those foretold by a told cell that has gone quiet is that cell again, found anew
+// after it lost its strikes to a cell passing close: it goes on under its number.
+// A forgotten cell is looked for so long after its last strike.
+constexpr double CONTINUE_SIGMAS = 3;
+constexpr double CONTINUE_VELOCITY_SIGMAS = 3;
+constexpr int64_t CONTINUE_SECONDS = 90 * 60;
 // A cell's strikes of the last minutes that fall in two groups this far
 // apart (in their scatter), drifting apart by so many sigmas from the older
 // half of the while to the newer, or lying this far apart in both halves,
@@ -118,6 +125,7 @@ private:
         int64_t oddsAt = 0;                      // the time of the odds' last strike
         int64_t nextTrailAt = 0;
         bool twoGroupsSeen = false;              // at the last split check
+        bool continued = false;                  // its cell goes on in a newer track
         // Over the open frame no strike farther than this from here falls in its gate.
         Vec2 reachCentre;
         double reachKm = 1e9;
@@ -156,6 +164,9 @@ private:
     static void WeighMotion(Track& track, int64_t at, double share, double moving2, Mat2 movingCov, double standing2,
                             Mat2 standingCov);
     void Confirm(Track& track);
+    Track* Predecessor(const Track& track);
+    void ContinueFrom(Track& track, Track& before);
+    void EraseContinued();
     bool Ended(const Track& track, int64_t now) const;
     double Rate(const Track& track, int64_t now) const;
     double ClutterDensity(Vec2 at) const; // lone strikes a km^2 a minute
@@ -165,6 +176,7 @@ private:
 
     int64_t frameEnd_ = INT64_MIN;            // the end of the frame open now
     std::vector<Track> tracks_;
+    std::vector<Track> forgotten_; // told cells forgotten lately: one may be found anew
     std::deque<Observed> unclaimed_;          // within BIRTH_SECONDS
     size_t unclaimedNew_ = 0;                 // of them, this frame's (the last ones)
     std::deque<Observed> clutter_;            // strikes of no told cell within CLUTTER_SECONDS

@@ -40,11 +40,17 @@ std::vector<CellView> TrackAll(const std::vector<Strike>& strikes, int64_t now)
 // approach an hour ahead is now and then more than ten minutes off. Two
 // cells 15 km apart side by side 50 km out lie within three sigmas of a
 // strike's scatter: one followed often takes the other's strikes for a while.
+// Where two cells cross together, one followed through the other's strikes
+// comes out of it slowed now and then; a slow cell overtaken close by a fast
+// one is pulled along by its strikes, and its closest approach is told ten
+// minutes early or more.
 int RunsHoldingEveryBound(const std::string& name)
 {
     if (name == "Splitting") return 3;
     if (name == "SideBySide") return 4;
     if (name == "WeakCellFromFar") return 5;
+    if (name == "Cross45deg0min") return 5;
+    if (name == "Overtaking10km") return 2;
     return 6;
 }
 
@@ -119,6 +125,23 @@ TEST(Tracking, ACellNearItsClosestApproachIsPassing)
         const std::vector<CellView> cells = TrackAll(seeded.strikes, seeded.start + minute * 60);
         ASSERT_EQ(cells.size(), 1u);
         EXPECT_EQ(cells[0].trend, Trend::Passing) << "at minute " << minute;
+    }
+}
+
+// A cell found anew after another passed close goes on under its number: told
+// once, not once as forgotten and again as going on.
+TEST(Tracking, NoCellIsToldTwice)
+{
+    for (const char* name : {"Cross45deg0min", "Overtaking10km"}) {
+        const StormCase& storm = *std::find_if(StormTable().begin(), StormTable().end(),
+                                               [&](const StormCase& s) { return std::string(s.name) == name; });
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            const SeededStorm seeded = GenerateStorm(storm, seed);
+            std::vector<int> ids;
+            for (const CellView& cell : TrackAll(seeded.strikes, seeded.strikes.back().time)) ids.push_back(cell.id);
+            std::sort(ids.begin(), ids.end());
+            EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << name << " seed " << seed;
+        }
     }
 }
 

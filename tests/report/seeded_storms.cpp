@@ -276,6 +276,10 @@ const std::vector<StormCase>& StormTable()
         {"EndingShortOfTheStation", 110, {{0, 50, {-30, -30}, {30, 30}, 4}, {0, 110, {40, -40}, {0, 0}, 3}}},
         // Moving together, 15 km apart across their track, 50 km out.
         {"SideBySide", 100, {{0, 100, {-50, -7.5}, {30, 0}, 3}, {0, 100, {-50, 7.5}, {30, 0}, 3}}},
+        // Their paths cross at 45 degrees 25 km out, both there at minute 30.
+        {"Cross45deg0min", 120, {{0, 120, {-15, 20}, {30, 0}, 4}, {0, 120, {15 - 21.2, 20 + 21.2}, {21.2, -21.2}, 4}}},
+        // A cell at 50 km/h overtakes one at 20 km/h, their tracks 10 km apart, among lone strikes.
+        {"Overtaking10km", 180, {{0, 180, {-80, 20}, {50, 0}, 3}, {0, 180, {-50, 30}, {20, 0}, 3}}, 1, 150},
     };
     return storms;
 }
