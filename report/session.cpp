@@ -139,15 +139,12 @@ bool Session::Stream(size_t from, StreamParts* parts)
     };
     // Under --watch, the stream as it was before the strikes from a while
     // before the newest on, so that a late line is not a run from the start.
+    // The copy is of the stream before every strike of a second, after the last copy's.
     size_t copyAt = kept.size();
     if (options_.watchSeconds > 0 && from < kept.size()) {
         const int64_t after = catchUp_ ? catchUp_->at + 1 : INT64_MIN;
-        copyAt = kept.FirstAtOrAfter(std::max(newest_ - CATCH_UP_SECONDS, after));
-        if (copyAt < from) {
-            // The copy is of the stream before every strike of a second.
-            const bool firstOfItsSecond = from == 0 || kept.TimeAt(from - 1) < kept.TimeAt(from);
-            copyAt = firstOfItsSecond ? from : kept.FirstAfter(kept.TimeAt(from));
-        }
+        const int64_t afterFed = from > 0 ? kept.TimeAt(from - 1) + 1 : INT64_MIN;
+        copyAt = kept.FirstAtOrAfter(std::max({newest_ - CATCH_UP_SECONDS, after, afterFed}));
     }
     feed(from, copyAt);
     const bool copied = copyAt < kept.size();

@@ -32,12 +32,12 @@ StreamParts::StreamParts(const PackedStrikes& strikes, size_t first, size_t end,
     int64_t day = INT64_MIN;
     size_t from = first;
     for (int64_t next : days) {
-        parts_.push_back({day, next, from, WarningHistory(settings), {}, {}, false});
+        parts_.push_back({{day, {}, {}, false}, next, from, WarningHistory(settings)});
         day = next;
         from = strikes.FirstAtOrAfter(StreamStartFor(next));
     }
     lastFirst_ = from;
-    lastDay_ = day;
+    lastCut_.day = day;
 }
 
 StreamParts::~StreamParts()
@@ -46,25 +46,30 @@ StreamParts::~StreamParts()
         if (thread.joinable()) thread.join();
 }
 
+void StreamParts::Cut::TakeFrom(const WarningHistory& history)
+{
+    at = history.CutAt(day);
+    warning = history.Now();
+    taken = true;
+}
+
+void StreamParts::Feed(WarningHistory& history, Cut& cut, size_t from, size_t to) const
+{
+    for (size_t i = from; i < to; ++i) {
+        const Strike strike = strikes_[i];
+        if (!cut.taken && strike.time >= cut.day) cut.TakeFrom(history);
+        history.Feed(strike);
+    }
+}
+
 // Feeds the part from where it stopped up to its end.
 void StreamParts::Run(Part& part) const
 {
-    for (size_t i = part.first; i < end_; ++i) {
-        const Strike strike = strikes_[i];
-        if (strike.time >= part.end) break;
-        if (!part.cutTaken && strike.time >= part.day) TakeCut(part);
-        part.history.Feed(strike);
-    }
+    const size_t to = std::min(end_, strikes_.FirstAtOrAfter(part.end));
+    Feed(part.history, part.cut, part.first, to);
     // No strike of its own days: the part before tells everything up to them.
-    if (!part.cutTaken) TakeCut(part);
-    part.first = std::min(end_, strikes_.FirstAtOrAfter(part.end));
-}
-
-void StreamParts::TakeCut(Part& part)
-{
-    part.cut = part.history.CutAt(part.day);
-    part.atCut = part.history.Now();
-    part.cutTaken = true;
+    if (!part.cut.taken) part.cut.TakeFrom(part.history);
+    part.first = to;
 }
 
 void StreamParts::Start()
@@ -78,20 +83,28 @@ void StreamParts::Start()
     for (size_t t = 0; t < helpers; ++t) threads_.emplace_back(runSome);
 }
 
-// A part that did not start where the part before came to is dropped, the part before streamed on over its days.
+// The part's warning at its cut must be the one the stream before came to.
+bool StreamParts::Joins(const WarningHistory& before, const WarningHistory&, const Cut& cut)
+{
+    return cut.warning == before.Now();
+}
+
+// A part that does not join the part before is dropped, the part before streamed on over its days
+// (and joined again to its own).
 void StreamParts::JoinEarlierParts()
 {
     for (std::thread& thread : threads_) thread.join();
     threads_.clear();
     for (size_t k = 1; k < parts_.size();) {
         Part& before = parts_[k - 1];
-        if (parts_[k].atCut == before.history.Now()) {
+        if (Joins(before.history, parts_[k].history, parts_[k].cut)) {
             ++k;
             continue;
         }
         before.end = parts_[k].end;
         Run(before);
         parts_.erase(parts_.begin() + static_cast<long>(k));
+        k = std::max<size_t>(1, k - 1);
     }
 }
 
@@ -100,48 +113,35 @@ void StreamParts::Told(size_t before, int64_t nextPeriod, std::vector<CellView>&
 {
     for (size_t k = 0; k < before; ++k) {
         const Part& part = parts_[k];
-        const int64_t periodsTo = k + 1 < before ? parts_[k + 1].cut.periodStart : nextPeriod;
+        const int64_t periodsTo = k + 1 < before ? parts_[k + 1].cut.at.periodStart : nextPeriod;
         const std::vector<CellView>& told = part.history.Stream().Finished();
-        for (size_t i = part.cut.finished; i < told.size(); ++i) {
+        for (size_t i = part.cut.at.finished; i < told.size(); ++i) {
             finished.push_back(told[i]);
             // It ended a day before the stream's newest strike: only its brief is shown.
             finished.back().trail = {};
         }
         for (const WarningPeriod& p : part.history.Periods())
-            if (p.start >= part.cut.periodStart && p.start < periodsTo) periods.push_back(p);
+            if (p.start >= part.cut.at.periodStart && p.start < periodsTo) periods.push_back(p);
     }
 }
 
 void StreamParts::FeedLast(WarningHistory& last, size_t from, size_t to)
 {
     last_ = &last;
-    for (size_t i = from; i < to; ++i) {
-        const Strike strike = strikes_[i];
-        if (!lastCutTaken_ && strike.time >= lastDay_) TakeLastCut();
-        last.Feed(strike);
-    }
-}
-
-void StreamParts::TakeLastCut()
-{
-    lastCut_ = last_->CutAt(lastDay_);
-    lastAtCut_ = last_->Now();
-    lastCutTaken_ = true;
+    Feed(last, lastCut_, from, to);
 }
 
 bool StreamParts::Finish(const std::vector<WarningHistory*>& lasts)
 {
     JoinEarlierParts();
     if (parts_.empty()) return true;
-    if (!lastCutTaken_) {
-        if (!last_) return false;
-        TakeLastCut();
-    }
-    if (!(lastAtCut_ == parts_.back().history.Now())) return false;
+    if (!last_) return false;
+    if (!lastCut_.taken) lastCut_.TakeFrom(*last_);
+    if (!Joins(parts_.back().history, *last_, lastCut_)) return false;
     std::vector<CellView> finished;
     std::vector<WarningPeriod> periods;
-    Told(parts_.size(), lastCut_.periodStart, finished, periods);
-    for (WarningHistory* last : lasts) last->TakeOn(finished, periods, lastCut_);
+    Told(parts_.size(), lastCut_.at.periodStart, finished, periods);
+    for (WarningHistory* last : lasts) last->TakeOn(finished, periods, lastCut_.at);
     return true;
 }
 
@@ -150,8 +150,8 @@ WarningHistory StreamParts::Earlier()
     Part& last = parts_.back();
     std::vector<CellView> finished;
     std::vector<WarningPeriod> periods;
-    Told(parts_.size() - 1, last.cut.periodStart, finished, periods);
-    last.history.TakeOn(std::move(finished), std::move(periods), last.cut);
+    Told(parts_.size() - 1, last.cut.at.periodStart, finished, periods);
+    last.history.TakeOn(std::move(finished), std::move(periods), last.cut.at);
     return std::move(last.history);
 }
 

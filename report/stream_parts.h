@@ -42,21 +42,28 @@ public:
     // After Finish said false: the parts before the last as one stream, up to
     // the last's first day, and the strike to go on from.
     WarningHistory Earlier();
-    size_t EarlierEnd() const { return strikes_.FirstAtOrAfter(lastDay_); }
+    size_t EarlierEnd() const { return strikes_.FirstAtOrAfter(lastCut_.day); }
 
 private:
+    // Where a part's own days begin: the stream there, taken as the first strike of them comes.
+    struct Cut {
+        int64_t day;                      // the first day's start (the first part's: none)
+        WarningHistory::Cut at;
+        Warning warning;
+        bool taken = false;
+        void TakeFrom(const WarningHistory& history);
+    };
     struct Part {
-        int64_t day;             // its first day's start (the first part's: none)
+        Cut cut;
         int64_t end;             // the next part's first day
         size_t first;            // the strike it goes on from
         WarningHistory history;
-        WarningHistory::Cut cut; // at day
-        Warning atCut;           // the warning then
-        bool cutTaken;
     };
     void Run(Part& part) const;
-    static void TakeCut(Part& part);
-    void TakeLastCut();
+    // Feeds strikes from..to into history, the cut taken on the way.
+    void Feed(WarningHistory& history, Cut& cut, size_t from, size_t to) const;
+    // Whether a part cut so starts where the stream before it came to.
+    static bool Joins(const WarningHistory& before, const WarningHistory& after, const Cut& cut);
     void JoinEarlierParts();
     // What the parts before the given one told, each from its cut to the next's.
     void Told(size_t before, int64_t nextPeriod, std::vector<CellView>& finished,
@@ -66,12 +73,9 @@ private:
     size_t end_;
     std::vector<Part> parts_; // before the last
     size_t lastFirst_;
-    int64_t lastDay_ = INT64_MIN;
-    // The last part's cut at its first day, its history fed from outside.
+    // The last part's cut, its history fed from outside.
+    Cut lastCut_{INT64_MIN, {}, {}, false};
     WarningHistory* last_ = nullptr;
-    WarningHistory::Cut lastCut_;
-    Warning lastAtCut_;
-    bool lastCutTaken_ = false;
     std::vector<std::thread> threads_;
 };
 
