@@ -83,10 +83,11 @@ void StreamParts::Start()
     for (size_t t = 0; t < helpers; ++t) threads_.emplace_back(runSome);
 }
 
-// The part's warning at its cut must be the one the stream before came to.
-bool StreamParts::Joins(const WarningHistory& before, const WarningHistory&, const Cut& cut)
+// The part's warning at its cut must be the one the stream before came to, and no cell it had
+// forgotten by then found anew after (the part before told of it as forgotten).
+bool StreamParts::Joins(const WarningHistory& before, const WarningHistory& after, const Cut& cut)
 {
-    return cut.warning == before.Now();
+    return cut.warning == before.Now() && after.KeptSince(cut.at);
 }
 
 // A part that does not join the part before is dropped, the part before streamed on over its days

@@ -281,7 +281,11 @@ void Tracker::ContinueFrom(Track& track, Track& before)
     history.first = std::min(history.first, before.history.first);
     history.strikes += before.history.strikes;
     // Told as forgotten, it is not: it goes on.
-    std::erase_if(finished_, [&](const CellView& cell) { return cell.id == before.history.id; });
+    const auto told = std::find_if(finished_.begin(), finished_.end(), [&](const CellView& cell) { return cell.id == before.history.id; });
+    if (told != finished_.end()) {
+        revived_.push_back(static_cast<size_t>(told - finished_.begin()));
+        finished_.erase(told);
+    }
     before.history.id = 0;
     before.continued = true;
     before.reachKm = -1;

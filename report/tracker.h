@@ -100,6 +100,8 @@ public:
     std::vector<CellView> Places(int64_t now) const;
     // Cells forgotten by now, each as it was at its end, in the order they ended.
     const std::vector<CellView>& Finished() const { return finished_; }
+    // Where in Finished() each cell found anew after it was forgotten stood, in turn (it is taken out).
+    const std::vector<size_t>& Revived() const { return revived_; }
     // A stream run in parts: the cells earlier parts forgot go before this
     // one's, of which those forgotten before its first day (its own from on) are kept.
     void TakeOnFinished(std::vector<CellView> earlier, size_t ownFrom);
@@ -184,6 +186,7 @@ private:
     double clutterDensity_[CLUTTER_RINGS] = {}; // as of the last frame
     bool clutterCurrent_[CLUTTER_RINGS] = {};    // a ring's density is as its counts are now
     std::vector<CellView> finished_;
+    std::vector<size_t> revived_;
     // A cell a strike falls in the gate of, its density there and the strike's offset.
     struct Candidate {
         size_t track;

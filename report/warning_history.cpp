@@ -1,5 +1,7 @@
 #include "report/warning_history.h"
 
+#include <algorithm>
+
 #include "report/cell_threat.h"
 
 namespace {
@@ -78,7 +80,14 @@ void WarningHistory::LookAt(int64_t t, bool wholeMinute)
 
 WarningHistory::Cut WarningHistory::CutAt(int64_t t) const
 {
-    return {tracker_.Finished().size(), periods_.empty() ? t : periods_.back().start};
+    return {tracker_.Finished().size(), tracker_.Revived().size(), periods_.empty() ? t : periods_.back().start};
+}
+
+bool WarningHistory::KeptSince(const Cut& cut) const
+{
+    const std::vector<size_t>& revived = tracker_.Revived();
+    return std::all_of(revived.begin() + static_cast<long>(cut.revived), revived.end(),
+                       [&](size_t at) { return at >= cut.finished; });
 }
 
 void WarningHistory::TakeOn(std::vector<CellView> finished, std::vector<WarningPeriod> periods, const Cut& own)

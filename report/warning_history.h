@@ -28,12 +28,14 @@ public:
     void AdvanceStreamTo(int64_t t);
     const Tracker& Stream() const { return tracker_; }
     // Where the stream stands at t, for a stream run in parts: the cells it has
-    // forgotten, the start of the period going on (t when none is).
+    // forgotten and found anew, the start of the period going on (t when none is).
     struct Cut {
-        size_t finished = 0;
+        size_t finished = 0, revived = 0;
         int64_t periodStart = INT64_MIN;
     };
     Cut CutAt(int64_t t) const;
+    // Whether the cells forgotten by the cut are still so, none found anew since.
+    bool KeptSince(const Cut& cut) const;
     // What earlier parts told goes before what this one told from its cut on.
     void TakeOn(std::vector<CellView> finished, std::vector<WarningPeriod> periods, const Cut& own);
     // The state now and the periods that overlap from..to.

@@ -8,6 +8,7 @@
 #include "log/csv_reader.h"
 #include "report/cells.h"
 #include "report/session.h"
+#include "report/stream_parts.h"
 #include "report/warning_history.h"
 #include "report/warning_text.h"
 #include "seeded_storms.h"
@@ -196,6 +197,33 @@ TEST(WarningHistory, AStreamRunInPartsTellsWhatTheWholeStreamTells)
         ASSERT_TRUE(before.Figures(strikes.back().time, earlier.now.seconds, parts, error)) << error;
         ExpectTheSame(parts, OneStream(strikes, parts, earlier.now.seconds));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Two cells crossing just before a part's first day: one track loses its
+// cell, is forgotten, and is found anew after that midnight. The part before
+// told it as forgotten; the part after must not start from there.
+TEST(WarningHistory, ACellForgottenBeforeItsPartAndFoundAnewAfterIsTheOneStreams)
+{
+    const StormCase& storm = *std::find_if(StormTable().begin(), StormTable().end(),
+                                           [](const StormCase& s) { return std::string(s.name) == "Cross45deg0min"; });
+    const int64_t day = (1782000000LL / (STREAM_PART_DAYS * 86400) + 1) * STREAM_PART_DAYS * 86400;
+    const SeededStorm seeded = GenerateStorm(storm, 4);
+    std::vector<Strike> strikes{{day - 40 * 3600, 90, 100, StrikeType::NegativeCG}};
+    for (Strike s : seeded.strikes) strikes.push_back((s.time += day - 100 * 60 - seeded.start, s));
+    strikes.push_back({day + 30 * 3600, 90, 100, StrikeType::NegativeCG});
+
+    Session session{ReportOptions{}};
+    session.Feed(strikes);
+    ReportFigures parts;
+    std::string error;
+    ASSERT_TRUE(session.Figures(strikes.back().time, parts, error)) << error;
+    const ReportFigures one = OneStream(strikes, parts, parts.now);
+    ASSERT_EQ(Briefs(one).size(), 2u);
+    EXPECT_EQ(Briefs(parts), Briefs(one));
 }
 
 } // namespace
