@@ -25,7 +25,10 @@ FAULTS='1|report/cell_view.cpp|Approaching and Receding swapped|s/Trend::Approac
 13|report/render_svg.cpp|every legend mark the same type|s/AddMark\(svg, type, \{7, 7\}/AddMark(svg, type == type ? StrikeType::PositiveCG : type, {7, 7}/
 14|report/render_json.cpp|the JSON distance filled from the closest approach|s/(",\\"distance_km\\":" \+ Number\(c\.)distanceKm\)/$1closestKm)/
 15|report/tracker.cpp|the merge step deleted|s/(void Tracker::Merge\(int64_t end\)\n\{\n)/$1    if (end > INT64_MIN) return;\n/
-16|report/cell_view.h|the sigmas not widened|s/SIGMA_WIDENING = [^;]+;/SIGMA_WIDENING = 1;/'
+16|report/cell_view.h|the sigmas not widened|s/SIGMA_WIDENING = [^;]+;/SIGMA_WIDENING = 1;/
+17|report/tracker.cpp|a cell found anew never carried on as the quiet one|s/if \(Track\* before = Predecessor\(track\)\)/if (Track* before = nullptr)/
+18|report/stream_parts.cpp|a part joined to the one before whatever its warning|s/return cut\.warning == before\.Now\(\) && /return /
+19|report/tracker.h|two cells merged however far apart|s/MERGE_SIGMAS = \d+;/MERGE_SIGMAS = 200;/'
 
 rm -rf "$work" && mkdir -p "$work/src"
 git archive HEAD | tar -x -C "$work/src"
