@@ -12,10 +12,10 @@
 #include <cstring>
 #include <string>
 
-#include "report/cells.h"
-#include "report/log_tail.h"
-#include "report/strikes.h"
-#include "report/tracker.h"
+#include "report/figures/cells.h"
+#include "report/reading/log_tail.h"
+#include "report/reading/strikes.h"
+#include "report/stream/tracker.h"
 #include "seeded_storms.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "report/log_tail.h"
-#include "report/warning_history.h"
+#include "report/reading/log_tail.h"
+#include "report/stream/warning_history.h"
 
 namespace {
 

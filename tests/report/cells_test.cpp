@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "log/csv_reader.h"
-#include "report/cells.h"
-#include "report/session.h"
-#include "report/tracker.h"
-#include "report/wording.h"
+#include "report/figures/cells.h"
+#include "report/program/session.h"
+#include "report/stream/tracker.h"
+#include "report/figures/wording.h"
 #include "seeded_storms.h"
 
 namespace {

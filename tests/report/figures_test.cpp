@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "report/options.h"
-#include "report/summary.h"
-#include "report/wording.h"
+#include "report/program/options.h"
+#include "report/figures/summary.h"
+#include "report/figures/wording.h"
 
 namespace {
 

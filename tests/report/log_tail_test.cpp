@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "report/log_tail.h"
-#include "report/session.h"
-#include "report/watch.h"
+#include "report/reading/log_tail.h"
+#include "report/program/session.h"
+#include "report/program/watch.h"
 #include "seeded_storms.h"
 #include "work_dir.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "report/cells.h"
-#include "report/render_html.h"
-#include "report/render_json.h"
-#include "report/render_svg.h"
-#include "report/summary.h"
+#include "report/figures/cells.h"
+#include "report/render/render_html.h"
+#include "report/render/render_json.h"
+#include "report/render/render_svg.h"
+#include "report/figures/summary.h"
 #include "work_dir.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "log/csv_reader.h"
-#include "report/cells.h"
-#include "report/session.h"
-#include "report/stream_parts.h"
-#include "report/warning_history.h"
-#include "report/warning_text.h"
+#include "report/figures/cells.h"
+#include "report/program/session.h"
+#include "report/stream/stream_parts.h"
+#include "report/stream/warning_history.h"
+#include "report/figures/warning_text.h"
 #include "seeded_storms.h"
 #include "tools/gate_feed/season.h"
 

@@ -4,10 +4,10 @@
 #include <random>
 #include <vector>
 
-#include "report/cell_threat.h"
-#include "report/edge_band.h"
-#include "report/strike_threat.h"
-#include "report/warning.h"
+#include "report/stream/cell_threat.h"
+#include "report/stream/edge_band.h"
+#include "report/stream/strike_threat.h"
+#include "report/stream/warning.h"
 
 namespace {
 
@@ -317,7 +317,7 @@ TEST(CellThreat, FollowsTheWarningDistanceAndLeadTime)
 
 } // namespace
 
-#include "report/warning_text.h"
+#include "report/figures/warning_text.h"
 
 namespace {
 
@@ -377,7 +377,7 @@ TEST(WarningBanner, SaysTheStateItsReasonAndTimesInWords)
 
 } // namespace
 
-#include "report/launch.h"
+#include "report/program/launch.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "log/csv_reader.h"
-#include "report/plane.h"
+#include "report/base/plane.h"
 
 std::string GateText(const GateRecord& r)
 {

@@ -1,0 +1,94 @@
+#include "report/figures/cells.h"
+
+#include <algorithm>
+#include <cmath>
+
+
+namespace {
+
+CellPlace PlaceFigures(int64_t at, Vec2 position, Mat2 cov)
+{
+    // The ellipse's axes are the covariance's eigenvectors.
+    const double half = (cov.ee + cov.nn) / 2, root = std::sqrt(std::max(0.0, half * half - Determinant(cov)));
+    const double major = half + root, minor = std::max(0.0, half - root);
+    const Vec2 axis = std::fabs(cov.en) > 1e-12 ? Vec2{cov.en, major - cov.ee}
+                                                : (cov.ee >= cov.nn ? Vec2{1, 0} : Vec2{0, 1});
+    return {at, BearingOf(position), DistanceOf(position), std::sqrt(major), std::sqrt(minor), BearingOf(axis)};
+}
+
+} // namespace
+
+CellTrack CellFigures(const CellView& v)
+{
+    CellTrack c{};
+    c.number = CellNumber(v.id);
+    c.day = CellDay(v.id);
+    c.strikes = v.strikes;
+    c.first = v.first;
+    c.last = v.last;
+    c.positionAt = v.positionAt;
+    c.bearingDeg = BearingOf(v.position);
+    c.distanceKm = DistanceOf(v.position);
+    const Vec2 radial = c.distanceKm > 1e-9 ? (1 / c.distanceKm) * v.position : Vec2{0, 1};
+    c.distanceSigmaKm = std::sqrt(VarianceAlong(v.positionCov, radial));
+    c.eastKm = v.position.east;
+    c.northKm = v.position.north;
+    c.speedKmh = v.speedKmh;
+    c.speedSigmaKmh = v.speedSigmaKmh;
+    c.headingDeg = v.headingDeg;
+    c.headingSigmaDeg = v.headingSigmaDeg;
+    c.eastKmh = v.velocity.east;
+    c.northKmh = v.velocity.north;
+    c.closestKm = v.closestKm;
+    c.closestSigmaKm = v.closestSigmaKm;
+    c.closestAt = v.closestAt;
+    c.closestSigmaSeconds = v.closestSigmaSeconds;
+    c.ratePerMinute = v.ratePerMinute;
+    c.ended = v.ended;
+    c.trend = v.trend;
+    for (const TimedPlace& p : v.trail) c.trail.push_back(PlaceFigures(p.at, p.position, p.cov));
+    c.nearForecast = PlaceFigures(v.nearForecast.at, v.nearForecast.position, v.nearForecast.cov);
+    c.farForecast = PlaceFigures(v.farForecast.at, v.farForecast.position, v.farForecast.cov);
+    return c;
+}
+
+namespace {
+
+template <class Strikes>
+void FindCellsIn(const Strikes& strikes, ReportFigures& f)
+{
+    Tracker tracker;
+    const int64_t start = StreamStartFor(f.from);
+    for (const Strike& s : strikes) {
+        if (s.time > f.now) break;
+        if (s.time >= start) tracker.Add(s);
+    }
+    tracker.AdvanceTo(f.now);
+    DescribeCells(tracker, f);
+}
+
+} // namespace
+
+void FindCells(std::span<const Strike> strikes, ReportFigures& f)
+{
+    FindCellsIn(strikes, f);
+}
+
+void FindCells(StrikeView strikes, ReportFigures& f)
+{
+    FindCellsIn(strikes, f);
+}
+
+void DescribeCells(const Tracker& tracker, ReportFigures& f)
+{
+    const int64_t recent = std::max(f.from, f.now - TRACKING_SECONDS);
+    for (const CellView& view : CellsUpTo(tracker, f.now)) {
+        if (view.last < f.from) continue;
+        if (view.last >= recent) f.cells.push_back(CellFigures(view));
+        if (f.to - f.from <= 86400) continue;
+        // Under the day it was told and numbered on (by id, so days and numbers come in order).
+        const int64_t day = CellDay(view.id);
+        if (f.days.empty() || f.days.back().day != day) f.days.push_back({day, {}});
+        f.days.back().cells.push_back({CellNumber(view.id), view.closestKm, view.closestAt});
+    }
+}
