@@ -133,8 +133,10 @@ int WriteOnce(const ReportOptions& options)
     bool changed = false;
     if (!Poll(logs, session, options.timings, changed, error)) return Fail(BAD_INPUT, error);
     if (options.timings) std::fprintf(stderr, "corvane-report: read %.3f s\n", SecondsSince(start));
+    const ReportClock clock;
+    if (clock.Bad(error)) return Fail(BAD_INPUT, error);
     WarningFigures warning;
-    if (!Render(options, session, logs, {ComputerClockText(ComputerNow()), 0}, ClockSeconds(), text, warning, error))
+    if (!Render(options, session, logs, {ComputerClockText(ComputerNow()), 0}, clock.Now(), text, warning, error))
         return Fail(BAD_INPUT, error);
     const Clock::time_point writing = Clock::now();
     if (!Write(options, text, error)) return Fail(CANNOT_WRITE, error);
@@ -149,6 +151,7 @@ int WriteOnce(const ReportOptions& options)
 // is tried again at the next look. The alarm hears of each change.
 int Watch(const ReportOptions& options, bool fromExplorer)
 {
+    std::string error;
     LogSet logs(options.inputs, false, options.strict);
     Session session(options);
     WatchState state;
@@ -156,14 +159,19 @@ int Watch(const ReportOptions& options, bool fromExplorer)
     const Units units{options.miles};
     Alarm alarm(options.alarmCommand, options.alarmLog, units);
     ConsoleWarning console(units);
-    const Clock::time_point started = Clock::now();
+    // --now starts the clock (its date that of the newest strike when it has none: seen at the first look).
+    std::optional<ReportClock> clockFromNow;
+    const ReportClock computerClock;
+    if (computerClock.Bad(error)) return Fail(BAD_INPUT, error);
     auto clock = [&] {
-        const int64_t elapsed = static_cast<int64_t>(SecondsSince(started));
-        return options.now.given ? options.now.seconds + elapsed : ClockSeconds();
+        if (!options.now.given) return computerClock.Now();
+        if (!clockFromNow) clockFromNow.emplace(ReportNow(options, session.Newest().value_or(0), 0));
+        return clockFromNow->Now();
     };
     int64_t builtMinute = 0, allClearAt = INT64_MAX;
     auto look = [&] {
-        std::string error, text;
+        std::string text;
+        error.clear();
         bool changed = false;
         const bool polled = Poll(logs, session, options.timings, changed, error);
         const int64_t now = ComputerNow(), reportClock = clock();
@@ -173,10 +181,11 @@ int Watch(const ReportOptions& options, bool fromExplorer)
                               now + REWRITE_SECONDS + static_cast<int64_t>(EXPIRY_LOOKS * options.watchSeconds)};
         ReportOptions current = options;
         current.now.seconds = reportClock;
+        current.now.hasDate = true;
         builtMinute = reportClock / 60;
         allClearAt = INT64_MAX;
         WarningFigures warning;
-        if (!polled || !Render(current, session, logs, written, ClockSeconds(), text, warning, error) ||
+        if (!polled || !Render(current, session, logs, written, reportClock, text, warning, error) ||
             !Write(options, text, error)) {
             if (!state.failed || state.writtenMinute != now / REWRITE_SECONDS)
                 std::fprintf(stderr, "corvane-report: %s; trying again\n", error.c_str());
@@ -189,7 +198,7 @@ int Watch(const ReportOptions& options, bool fromExplorer)
         std::fflush(stdout);
         alarm.Report(warning);
         // The all clear comes by the clock only to a report that follows it (not to an old log's).
-        const bool followsClock = options.now.given || warning.now >= ClockSeconds() - 1;
+        const bool followsClock = options.now.given || warning.now >= reportClock - 1;
         if (warning.state.InForce() && followsClock) allClearAt = warning.state.AllClearAt(warning.settings);
         if (fromExplorer) ShowOnConsole(console.Next(warning));
         if (fromExplorer && !opened) OpenInBrowser(options.out), opened = true;
