@@ -15,22 +15,30 @@ const char* WarningColour(WarningState state)
     return COLOURS[static_cast<int>(state)];
 }
 
-std::string ReasonText(const ThreatReason& r, const WarningSettings& settings, const Units& units)
+std::string ReasonText(const ThreatReason& r, const WarningSettings& settings, const Units& units, int64_t now,
+                       int64_t today)
 {
     const std::string where = DistanceText(r.distanceKm, units) + " " + CompassPoint(r.bearingDeg);
-    if (r.source == ThreatSource::Strike) return "strike " + where + " at " + ClockText(r.at);
-    if (r.source == ThreatSource::Cell)
-        return "cell " + std::to_string(r.cell) + " expected within " + DistanceText(settings.warningKm, units) +
-               " at about " + ClockText(r.at);
-    return "";
+    const std::string at = ClockText(r.at, today);
+    if (r.source == ThreatSource::Strike) return "strike " + where + " at " + at;
+    if (r.source != ThreatSource::Cell) return "";
+    const std::string cell = "cell " + std::to_string(r.cell), within = DistanceText(settings.warningKm, units);
+    // A minute late at least: the forecast's own minute is not yet late.
+    if (now != INT64_MIN && now >= r.at + 60) return cell + " expected at " + at + ", not yet within " + within;
+    return cell + " expected within " + within + " at about " + at;
 }
 
 namespace {
 
+int64_t MinutesLeft(int64_t seconds)
+{
+    return (std::max<int64_t>(seconds, 1) + 59) / 60;
+}
+
 // "in 12 min", rounded up: the all clear never comes sooner than it says.
 std::string MinutesLeftText(int64_t seconds)
 {
-    return "in " + std::to_string((std::max<int64_t>(seconds, 1) + 59) / 60) + " min";
+    return "in " + std::to_string(MinutesLeft(seconds)) + " min";
 }
 
 } // namespace
@@ -66,25 +74,36 @@ std::string WarningBanner(const WarningFigures& w, const Units& units)
         std::string text = "Warning: ";
         if (counting && shown.source == ThreatSource::Cell)
             text += "cell " + std::to_string(shown.cell) + " last forecast within " + within + " at " +
-                    ClockText(shown.at);
+                    ClockText(shown.at, w.today);
         else
-            text += (counting ? "last " : "") + ReasonText(shown, s, units);
+            text += (counting ? "last " : "") + ReasonText(shown, s, units, w.now, w.today);
         if (!counting && shown.source == ThreatSource::Cell && shown.at > w.now)
             text += ", " + FromNowText(shown.at - w.now);
         const int64_t clearAt = state.AllClearAt(s);
-        text += ". All clear at " + ClockText(clearAt);
+        text += ". All clear at " + ClockText(clearAt, w.today);
         if (counting) text += ", " + MinutesLeftText(clearAt - w.now) + ",";
         return text + " if nothing strikes within " + within + ".";
     }
     case WarningState::Caution: {
         const ThreatReason r = PresentReason(w);
-        std::string text = "Caution: " + ReasonText(r, s, units);
+        std::string text = "Caution: " + ReasonText(r, s, units, w.now, w.today);
         if (r.source == ThreatSource::Cell && r.at > w.now) text += ", " + FromNowText(r.at - w.now);
         return text + ".";
     }
     case WarningState::Clear:
         break;
     }
-    if (state.clearedAt > 0) return "All clear since " + ClockText(state.clearedAt) + ".";
+    if (state.clearedAt > 0) return "All clear since " + ClockText(state.clearedAt, w.today) + ".";
     return "All clear: no lightning within " + DistanceText(s.cautionKm, units) + ".";
+}
+
+int64_t BannerChangesAt(const WarningFigures& w)
+{
+    const Warning& state = w.state;
+    if (!state.InForce()) return INT64_MAX;
+    const int64_t clearAt = state.AllClearAt(w.settings);
+    if (state.state == WarningState::Warning)
+        return std::max(w.now + 1, std::min(state.latest.at + WARNING_HOLD_SECONDS, clearAt));
+    // The minutes left tick down a minute before the all clear, and so on back.
+    return std::max(w.now + 1, clearAt - 60 * (MinutesLeft(clearAt - w.now) - 1));
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "log/csv_reader.h"
+#include "report/reading/log_tail.h"
 #include "report/render/render_svg.h"
 #include "report/figures/warning_text.h"
 
@@ -27,6 +28,7 @@ const char* const STYLE =
     "th{color:#8fa3b8;font-weight:normal;white-space:nowrap}"
     ".note{color:#8fa3b8;font-size:12px;max-width:640px}"
     ".skipped{color:#ffb86b}.skipped code{font-size:12px}"
+    ".replay{background:#2a3b52;color:#fff;padding:6px 10px;font-weight:bold}"
     ".stale-note{display:none;background:#5a1d1d;color:#fff;padding:6px 10px}"
     ".stale .stale-note{display:block}"
     ".banner{margin:0 0 12px;padding:10px 16px;border-radius:4px;color:#fff;font-size:18px;font-weight:bold}"
@@ -109,8 +111,13 @@ std::string TypeTable(const ReportFigures& f, const Units& units)
     std::snprintf(rate, sizeof rate, "%.1f", f.dischargesPerMinute);
     row("all discharges", CountText(f.counts.Discharges()));
     row("noise", CountText(f.counts.noise));
-    row("per minute", std::string(rate) + " (" + ClockText(f.strikes.front().time) + "&#8211;" + ClockText(f.now) +
-                          ")");
+    if (!f.strikes.empty()) {
+        // Over the strikes' time; with dates when it runs over midnight.
+        const int64_t first = f.strikes.front().time, last = f.strikes.back().time;
+        const bool oneDay = DayStart(first) == DayStart(last);
+        const auto at = [&](int64_t t) { return oneDay ? ClockText(t) : DateTimeText(t).substr(0, 16); };
+        row("per minute", std::string(rate) + " (" + at(first) + "&#8211;" + at(last) + ")");
+    }
     const std::string when = f.to - f.from > 86400 ? DateTimeText(f.closest.time) : DateTimeText(f.closest.time).substr(11);
     if (f.hasClosest)
         row("closest", DistanceText(f.closest.distanceKm, units) + " " + CompassPoint(f.closest.bearingDeg) + " at " +
@@ -118,6 +125,26 @@ std::string TypeTable(const ReportFigures& f, const Units& units)
     else
         row("closest", "none");
     return html + "</table></div>";
+}
+
+// A report as of a moment before the clock's says so, with the date.
+std::string ReplayNote(const ReportFigures& f)
+{
+    if (f.clock == 0 || f.warning.now >= f.clock - 60) return "";
+    return "<p class=\"replay\" id=\"replay\">A replay: the warning and the figures as they stood at " +
+           DateTimeText(f.warning.now).substr(0, 16) + ", not now (" + DateTimeText(f.clock).substr(0, 16) +
+           ").</p>";
+}
+
+// Logs whose names say nothing of their unit are read in kilometres, and said to be.
+std::string UnitNote(const std::vector<std::string>& files)
+{
+    std::string named;
+    for (const std::string& file : files)
+        if (NameGivesNoUnit(file)) named += (named.empty() ? "" : ", ") + EscapeHtml(file);
+    if (named.empty()) return "";
+    return "<p class=\"note\" id=\"unit-note\">Read in kilometres, as their names do not say: " + named +
+           " (a log in miles is named as Corvane names it, L&lt;date&gt;M.csv).</p>";
 }
 
 // The lines of the logs left out, counted, the first few named.
@@ -202,7 +229,7 @@ std::string ReportHtml(const ReportFigures& f, const RadarFigures& radarFigures,
         html += script;
     }
     html += "<title>Corvane storm report, " + DateTimeText(f.now) + "</title><style>" + std::string(STYLE) +
-            "</style></head><body>\n" + Banner(f, units);
+            "</style></head><body>\n" + Banner(f, units) + ReplayNote(f);
     if (refreshSeconds > 0)
         html += "<p class=\"stale-note\">This page is no longer updated: corvane-report --watch last wrote it at " +
                 EscapeHtml(written.text) + ".</p>";
@@ -216,7 +243,7 @@ std::string ReportHtml(const ReportFigures& f, const RadarFigures& radarFigures,
     const Radar radar = DrawRadar(f, radarFigures, units);
     html += ".";
     if (!written.text.empty()) html += " Written " + EscapeHtml(written.text) + " (this computer&#8217;s clock).";
-    html += "</p>\n" + SkippedLines(f) + "<div class=\"grid\"><div><h2>Radar</h2>" + radar.svg + AgeLegend(radarFigures) +
+    html += "</p>\n" + UnitNote(files) + SkippedLines(f) + "<div class=\"grid\"><div><h2>Radar</h2>" + radar.svg + AgeLegend(radarFigures) +
             RadarNote(radar, units) +
             "</div>\n<div><h2>Strikes per minute, every " +
             std::to_string(f.binSeconds / 60) + " minutes</h2>" + RateSvg(f) + "<p class=\"legend\">";
