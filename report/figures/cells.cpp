@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "log/calendar.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ void DescribeCells(const Tracker& tracker, ReportFigures& f)
     for (const CellView& view : CellsUpTo(tracker, f.now)) {
         if (view.last < f.from) continue;
         if (view.last >= recent) f.cells.push_back(CellFigures(view));
-        if (f.to - f.from <= 86400) continue;
+        if (f.to - f.from <= DAY_SECONDS) continue;
         // Under the day it was told and numbered on (by id, so days and numbers come in order).
         const int64_t day = CellDay(view.id);
         if (f.days.empty() || f.days.back().day != day) f.days.push_back({day, {}});

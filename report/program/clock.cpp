@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "log/csv_reader.h"
+#include "log/calendar.h"
 
 StrikeEvent ClockEvent()
 {

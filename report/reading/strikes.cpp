@@ -5,7 +5,8 @@
 #include <system_error>
 
 #include "gate/gate_record.h"
-#include "log/csv_reader.h"
+#include "log/calendar.h"
+#include "log/log_name.h"
 #include "report/base/file_names.h"
 
 namespace fs = std::filesystem;
@@ -14,11 +15,6 @@ namespace {
 
 // The kilometres per mile that the mile logs were converted with.
 constexpr double KM_PER_MILE = 1 / MILE_FACTOR;
-
-bool IsLogName(const std::string& name)
-{
-    return name.size() > 5 && name[0] == 'L' && name.compare(name.size() - 4, 4, ".csv") == 0;
-}
 
 } // namespace
 
@@ -49,7 +45,7 @@ bool ListLogs(const std::string& input, std::vector<std::string>& files, std::st
     std::vector<std::string> found;
     for (fs::directory_iterator it(directory, failed), end; !failed && it != end; it.increment(failed)) {
         const std::string name = TextOf(it->path().filename());
-        if (IsLogName(name) && it->is_regular_file(failed)) found.push_back(TextOf(directory / it->path().filename()));
+        if (HasLogShape(name) && it->is_regular_file(failed)) found.push_back(TextOf(directory / it->path().filename()));
     }
     if (failed) {
         error = "cannot read the directory " + input;

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "log/csv_reader.h"
+#include "log/calendar.h"
 
 namespace {
 
 int64_t FrameEndOf(int64_t t)
 {
-    const int64_t start = (t >= 0 ? t / FRAME_SECONDS : (t - FRAME_SECONDS + 1) / FRAME_SECONDS) * FRAME_SECONDS;
-    return start + FRAME_SECONDS - 1;
+    return FloorTo(t, FRAME_SECONDS) + FRAME_SECONDS - 1;
 }
 
 // How many sigmas apart two places are, squared, for their summed covariance.
@@ -300,7 +299,7 @@ void Tracker::EraseContinued()
 
 int Tracker::NextId(int64_t told)
 {
-    const int64_t day = DayStart(told) / 86400;
+    const int64_t day = DayStart(told) / DAY_SECONDS;
     if (day != idDay_) idDay_ = day, toldToday_ = 0;
     return CellIdOf(day, ++toldToday_);
 }

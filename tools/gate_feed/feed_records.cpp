@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "log/csv_reader.h"
+#include "log/log_name.h"
 #include "report/base/plane.h"
 
 std::string GateText(const GateRecord& r)

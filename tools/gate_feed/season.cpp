@@ -185,8 +185,8 @@ std::vector<DayRange> Days(const Season& season)
 {
     std::vector<DayRange> days;
     for (size_t i = 0; i < season.strikes.size(); ++i) {
-        const int64_t day = season.strikes[i].time / 86400;
-        if (days.empty() || season.strikes[days.back().begin].time / 86400 != day)
+        const int64_t day = season.strikes[i].time / DAY_SECONDS;
+        if (days.empty() || season.strikes[days.back().begin].time / DAY_SECONDS != day)
             days.push_back({i, i, DecodeRecord(season.strikes[i].record, 0)});
         days.back().end = i + 1;
     }
@@ -210,10 +210,10 @@ Season MakeSeason(const SeasonOptions& o)
     first.year = o.year, first.month = o.month, first.day = o.day;
     const int64_t start = LogTimeSeconds(first);
     for (int d = 0; d < o.days; ++d) {
-        const int64_t dayStart = start + int64_t{d} * 86400;
+        const int64_t dayStart = start + int64_t{d} * DAY_SECONDS;
         const int cells = static_cast<int>(draw.Uniform(5, 12));
         for (int c = 0; c < cells; ++c) season.cells.push_back(NewCell(draw, dayStart));
-        AddLoneStrikes(draw, o, dayStart, dayStart + 86400, season.strikes);
+        AddLoneStrikes(draw, o, dayStart, dayStart + DAY_SECONDS, season.strikes);
     }
     for (size_t i = 0; i < season.cells.size(); ++i)
         AddCellStrikes(draw, season.cells[i], static_cast<int>(i), season.strikes);
