@@ -9,12 +9,9 @@ namespace {
 
 CellPlace PlaceFigures(int64_t at, Vec2 position, Mat2 cov)
 {
-    // The ellipse's axes are the covariance's eigenvectors.
-    const double half = (cov.ee + cov.nn) / 2, root = std::sqrt(std::max(0.0, half * half - Determinant(cov)));
-    const double major = half + root, minor = std::max(0.0, half - root);
-    const Vec2 axis = std::fabs(cov.en) > 1e-12 ? Vec2{cov.en, major - cov.ee}
-                                                : (cov.ee >= cov.nn ? Vec2{1, 0} : Vec2{0, 1});
-    return {at, BearingOf(position), DistanceOf(position), std::sqrt(major), std::sqrt(minor), BearingOf(axis)};
+    const AxisVariances axes = AxisVariancesOf(cov);
+    const Vec2 axis = AxisOf(cov, axes.major);
+    return {at, BearingOf(position), DistanceOf(position), std::sqrt(axes.major), std::sqrt(axes.minor), BearingOf(axis)};
 }
 
 } // namespace
