@@ -9,7 +9,7 @@
 
 #include "log/csv_log.h"
 #include "log/csv_reader.h"
-#include "tools/gate_feed/feed_records.h"
+#include "tools/gate_feed/storm.h"
 
 namespace {
 constexpr int64_t FIRST_DAY = 1782864000; // 2026-07-01 00:00
