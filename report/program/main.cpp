@@ -12,7 +12,7 @@
 #include <malloc.h>
 #endif
 
-#include "log/csv_reader.h"
+#include "log/calendar.h"
 #include "report/program/alarm.h"
 #include "report/program/clock.h"
 #include "report/base/file_names.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "log/csv_reader.h"
+#include "log/calendar.h"
 
 namespace {
 
