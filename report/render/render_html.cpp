@@ -127,6 +127,15 @@ std::string TypeTable(const ReportFigures& f, const Units& units)
     return html + "</table></div>";
 }
 
+// ", newest strike ...", and under --watch the now it runs to when that is later.
+std::string NewestText(const ReportFigures& f)
+{
+    std::string text = f.strikes.empty() ? ", no strike in it"
+                                         : ", newest strike " + DateTimeText(f.strikes.back().time);
+    if (f.strikes.empty() || f.now > f.strikes.back().time) text += ", now " + DateTimeText(f.now);
+    return text;
+}
+
 // A report as of a moment before the clock's says so, with the date.
 std::string ReplayNote(const ReportFigures& f)
 {
@@ -234,7 +243,7 @@ std::string ReportHtml(const ReportFigures& f, const RadarFigures& radarFigures,
         html += "<p class=\"stale-note\">This page is no longer updated: corvane-report --watch last wrote it at " +
                 EscapeHtml(written.text) + ".</p>";
     html += "<h1>Storm report</h1><p class=\"sub\">" + DateTimeText(f.from) + " to " + DateTimeText(f.to) +
-            ", newest strike " + DateTimeText(f.now) + " (the logs' clock). From ";
+            NewestText(f) + " (the logs' clock). From ";
     if (files.size() > MAX_NAMED_FILES)
         html += CountText(static_cast<int64_t>(files.size())) + " logs, " + EscapeHtml(files.front()) + " to " +
                 EscapeHtml(files.back());
