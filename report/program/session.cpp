@@ -14,6 +14,10 @@ constexpr int64_t DAY = 86400;
 constexpr size_t NAMED_SKIPPED_LINES = 5;
 // A strike this much older than the newest, come late, is tracked again from a copy of the stream.
 constexpr int64_t CATCH_UP_SECONDS = 10 * 60;
+// A day without a strike has the warning clear and every cell ended (within
+// the clear time, the time a cell is carried on, the time it may be found
+// again): from then on the stream is the same at every minute.
+constexpr int64_t SETTLED_SECONDS = DAY;
 
 bool Earlier(const Strike& a, const Strike& b)
 {
@@ -215,12 +219,19 @@ bool Session::Figures(int64_t end, int64_t warningNow, ReportFigures& figures, s
         }
     }
     // The warning goes on from the stream to its own now (the clock's); a live report's cells with it.
+    // Long after the newest strike only the clock moves on: the stream is looked at until it settled.
     if (warningNow >= trackedTo_) {
         WarningHistory ahead = history_;
-        ahead.Tick(warningNow);
+        const int64_t settled = std::min(warningNow, trackedTo_ + SETTLED_SECONDS);
+        ahead.Tick(settled);
         figures.warning = ahead.Figures(figures.from, shownTo);
+        if (settled < warningNow) {
+            figures.warning.now = warningNow;
+            if (!figures.warning.periods.empty() && figures.warning.periods.back().end == settled)
+                figures.warning.periods.back().end = warningNow;
+        }
         if (live) {
-            ahead.AdvanceStreamTo(warningNow);
+            ahead.AdvanceStreamTo(settled);
             DescribeCells(ahead.Stream(), figures);
         }
     }
