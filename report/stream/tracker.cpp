@@ -106,8 +106,16 @@ std::vector<CellView> Tracker::Cells(int64_t now, Describer describe, bool withT
     return cells;
 }
 
-void Tracker::TakeOnFinished(std::vector<CellView> earlier, size_t ownFrom)
+std::vector<CellView> Tracker::CellsUpTo(int64_t now) const
 {
-    earlier.insert(earlier.end(), finished_.begin() + static_cast<long>(ownFrom), finished_.end());
-    finished_ = std::move(earlier);
+    std::vector<CellView> cells = lostCells_;
+    for (CellView& view : Snapshot(now)) cells.push_back(std::move(view));
+    std::sort(cells.begin(), cells.end(), [](const CellView& a, const CellView& b) { return a.id < b.id; });
+    return cells;
+}
+
+void Tracker::TakeOnLost(std::vector<CellView> earlier, size_t ownFrom)
+{
+    earlier.insert(earlier.end(), lostCells_.begin() + static_cast<long>(ownFrom), lostCells_.end());
+    lostCells_ = std::move(earlier);
 }

@@ -38,12 +38,14 @@ public:
     // The same cells placed only (PlaceCell): what the warning needs each minute.
     std::vector<CellView> Places(int64_t now) const;
     // Cells lost by now, each as it was at its end, in the order they were lost.
-    const std::vector<CellView>& Finished() const { return finished_; }
-    // Where in Finished() each cell reacquired after it was lost stood, in turn (it is taken out).
-    const std::vector<size_t>& Revived() const { return revived_; }
+    const std::vector<CellView>& Lost() const { return lostCells_; }
+    // Every cell confirmed by now: the lost ones and the Snapshot's, by id.
+    std::vector<CellView> CellsUpTo(int64_t now) const;
+    // Where in Lost() each cell reacquired after it was lost stood, in turn (it is taken out).
+    const std::vector<size_t>& Reacquired() const { return reacquired_; }
     // A stream run in parts: the cells earlier parts lost go before this
     // one's, of which those lost before its first day (its own from on) are kept.
-    void TakeOnFinished(std::vector<CellView> earlier, size_t ownFrom);
+    void TakeOnLost(std::vector<CellView> earlier, size_t ownFrom);
     // The cells followed now, confirmed or not yet.
     size_t Followed() const { return tracks_.size(); }
 
@@ -132,12 +134,12 @@ private:
 
     int64_t frameEnd_ = INT64_MIN;            // the end of the frame open now
     std::vector<Track> tracks_;               // new and confirmed cells
-    std::vector<Track> lost_;                 // cells lost lately: one may be reacquired
+    std::vector<Track> lostTracks_;           // cells lost lately: one may be reacquired
     std::deque<Observed> unclaimed_;          // within BIRTH_SECONDS
     size_t unclaimedNew_ = 0;                 // of them, this frame's (the last ones)
     ClutterMap clutter_;                      // the strikes of no confirmed cell
-    std::vector<CellView> finished_;
-    std::vector<size_t> revived_;
+    std::vector<CellView> lostCells_;         // as each was at its end
+    std::vector<size_t> reacquired_;
     std::vector<Candidate> claimCandidates_; // Claim's, kept so that a strike allocates nothing
     int64_t idDay_ = INT64_MIN;
     int confirmedToday_ = 0;

@@ -17,16 +17,16 @@ bool Tracker::Ended(const Track& track, int64_t now) const
 
 void Tracker::EndCells(int64_t end)
 {
-    std::erase_if(lost_, [&](const Track& track) { return end - track.history.last > REACQUIRE_SECONDS; });
+    std::erase_if(lostTracks_, [&](const Track& track) { return end - track.history.last > REACQUIRE_SECONDS; });
     for (size_t i = tracks_.size(); i-- > 0;) {
         const Track& track = tracks_[i];
         const int64_t quiet = end - track.history.last;
         const bool confirmed = track.life == CellLife::Confirmed;
         if (quiet <= (confirmed ? LOSE_SECONDS : QUIET_END_SECONDS)) continue;
         if (confirmed) {
-            finished_.push_back(DescribeCell(track.history, track.moving, track.standing, end, true));
-            lost_.push_back(track);
-            lost_.back().life = CellLife::Lost;
+            lostCells_.push_back(DescribeCell(track.history, track.moving, track.standing, end, true));
+            lostTracks_.push_back(track);
+            lostTracks_.back().life = CellLife::Lost;
         }
         tracks_.erase(tracks_.begin() + static_cast<long>(i));
     }
@@ -53,7 +53,7 @@ Tracker::Track* Tracker::Predecessor(const Track& track)
         best = &before, bestSigmas2 = sigmas2;
     };
     for (Track& before : tracks_) consider(before);
-    for (Track& before : lost_) consider(before);
+    for (Track& before : lostTracks_) consider(before);
     return best;
 }
 
@@ -72,10 +72,10 @@ void Tracker::Reacquire(Track& track, Track& before)
     history.first = std::min(history.first, before.history.first);
     history.strikes += before.history.strikes;
     // Reported as lost, it is not: it goes on.
-    const auto lost = std::find_if(finished_.begin(), finished_.end(), [&](const CellView& cell) { return cell.id == before.history.id; });
-    if (lost != finished_.end()) {
-        revived_.push_back(static_cast<size_t>(lost - finished_.begin()));
-        finished_.erase(lost);
+    const auto lost = std::find_if(lostCells_.begin(), lostCells_.end(), [&](const CellView& cell) { return cell.id == before.history.id; });
+    if (lost != lostCells_.end()) {
+        reacquired_.push_back(static_cast<size_t>(lost - lostCells_.begin()));
+        lostCells_.erase(lost);
     }
     before.life = CellLife::Reacquired;
     before.reachKm = -1;
@@ -85,5 +85,5 @@ void Tracker::EraseReacquired()
 {
     auto reacquired = [](const Track& track) { return track.life == CellLife::Reacquired; };
     std::erase_if(tracks_, reacquired);
-    std::erase_if(lost_, reacquired);
+    std::erase_if(lostTracks_, reacquired);
 }

@@ -170,11 +170,11 @@ void Tracker::Merge(int64_t end)
             Track& stays = keepA ? tracks_[i] : tracks_[j];
             Track& leaves = keepA ? tracks_[j] : tracks_[i];
             if (leaves.life == CellLife::Confirmed) {
-                finished_.push_back(DescribeCell(leaves.history, leaves.settledMoving, leaves.settledStanding, end, true));
+                lostCells_.push_back(DescribeCell(leaves.history, leaves.settledMoving, leaves.settledStanding, end, true));
                 // Its strikes go on in the cell it ends in, not again in one it may be reacquired as.
-                lost_.push_back(leaves);
-                lost_.back().life = CellLife::Lost;
-                lost_.back().history.strikes = 0;
+                lostTracks_.push_back(leaves);
+                lostTracks_.back().life = CellLife::Lost;
+                lostTracks_.back().history.strikes = 0;
             }
             stays.history.strikes += leaves.history.strikes;
             stays.history.first = std::min(stays.history.first, leaves.history.first);

@@ -19,7 +19,7 @@ constexpr double MIN_SHARE = 0.05;
 // scattered by as much more: a stray one, or one of a cell beside it at the
 // gate's edge, pulls less (a Huber weight).
 constexpr double ROBUST_SIGMAS = 1.5;
-// Whether a cell moves is told by how well its track and its standing place
+// Whether a cell moves is judged by how well its track and its standing place
 // foretold its strikes of about this long back, each strike taken no farther
 // off either than so many sigmas (a stray one says nothing).
 constexpr int64_t MOTION_MEMORY_SECONDS = 30 * 60;
