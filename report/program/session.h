@@ -12,14 +12,21 @@
 
 #include "report/figures/figures.h"
 #include "report/reading/log_tail.h"
-#include "report/program/options.h"
+#include "report/program/span.h"
 #include "report/stream/stream.h"
 
 class StreamParts;
 
+struct SessionSettings {
+    SpanAsked span;
+    WarningSettings warning;
+    // Watched: a copy of the stream is kept a while before the newest strike, for late lines.
+    bool watched = false;
+};
+
 class Session {
 public:
-    explicit Session(const ReportOptions& options);
+    explicit Session(const SessionSettings& settings);
     // Everything fed so far is dropped (the logs are read anew).
     void Restart();
     void Feed(PackedStrikes strikes); // in any order
@@ -42,7 +49,7 @@ private:
     bool FeedStream(size_t from, StreamParts* parts);
     int64_t StreamStart() const; // StreamStartFor the span as of the newest strike
 
-    ReportOptions options_;
+    SessionSettings settings_;
     PackedStrikes& Kept(); // strikes_, to change
 
     // By time, from the span's stream start on when the span lets go; shared with the figures.

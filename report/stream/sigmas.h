@@ -2,7 +2,6 @@
 // density there, the widest sigma of a covariance.
 #pragma once
 
-#include <algorithm>
 #include <cmath>
 
 #include "report/base/plane.h"
@@ -21,6 +20,5 @@ inline double NormalDensity(double sigmas2, Mat2 cov)
 
 inline double LargestSigma(Mat2 cov)
 {
-    const double half = (cov.ee + cov.nn) / 2;
-    return std::sqrt(half + std::sqrt(std::max(0.0, half * half - Determinant(cov))));
+    return std::sqrt(AxisVariancesOf(cov).major);
 }

@@ -3,12 +3,13 @@
 
 #include <algorithm>
 
+#include "log/calendar.h"
+
 namespace {
 
 int64_t FrameEndOf(int64_t t)
 {
-    const int64_t start = (t >= 0 ? t / FRAME_SECONDS : (t - FRAME_SECONDS + 1) / FRAME_SECONDS) * FRAME_SECONDS;
-    return start + FRAME_SECONDS - 1;
+    return FloorTo(t, FRAME_SECONDS) + FRAME_SECONDS - 1;
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "log/csv_reader.h"
+#include "log/calendar.h"
 #include "report/stream/sigmas.h"
 
 void Tracker::StartCells(int64_t end)
@@ -145,7 +145,7 @@ void Tracker::Confirm(Track& track)
 
 int Tracker::NextId(int64_t confirmedAt)
 {
-    const int64_t day = DayStart(confirmedAt) / 86400;
+    const int64_t day = DayStart(confirmedAt) / DAY_SECONDS;
     if (day != idDay_) idDay_ = day, confirmedToday_ = 0;
     return CellIdOf(day, ++confirmedToday_);
 }
