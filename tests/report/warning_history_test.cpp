@@ -8,6 +8,7 @@
 #include "log/csv_reader.h"
 #include "report/figures/cells.h"
 #include "report/program/session.h"
+#include "report/stream/cell_threat.h"
 #include "report/stream/stream_parts.h"
 #include "report/stream/warning_history.h"
 #include "report/figures/warning_text.h"
@@ -120,6 +121,35 @@ TEST(WarningHistory, TheBannerGivesThePresentReasonThePeriodItsStart)
     EXPECT_EQ(warned->reason.source, ThreatSource::Cell) << "the history keeps what raised it";
 }
 
+// A cell on its way in says more than its strikes within the caution
+// distance: while it is forecast in, the caution is the cell's.
+TEST(WarningHistory, ACellOnItsWayInOutranksAStrikesCaution)
+{
+    // In from 70 km west at 50 km/h, striking as it comes: its strikes within
+    // 50 km caution while its forecast within the hour does too.
+    const StormCase storm{"in from the west", 90, {{0, 90, {-70, 0}, {50, 0}, 4}}, 0};
+    const SeededStorm seeded = GenerateStorm(storm, 3);
+    WarningSettings settings;
+    settings.cautionKm = 50, settings.leadSeconds = 60 * 60;
+    WarningHistory history(settings);
+    StrikeThreat strikes(settings);
+    size_t next = 0;
+    int both = 0;
+    for (int64_t t = seeded.start + 60; t <= seeded.strikes.back().time; t += 60) {
+        for (; next < seeded.strikes.size() && seeded.strikes[next].time <= t; ++next) {
+            history.Feed(seeded.strikes[next]);
+            strikes.Add(seeded.strikes[next]);
+        }
+        history.Tick(t);
+        const Threat cells = CellThreat(history.Stream().Places(t), t, settings);
+        const bool strikeCautions = strikes.At(t).caution.source == ThreatSource::Strike;
+        if (cells.caution.source != ThreatSource::Cell) continue;
+        EXPECT_EQ(history.ThreatNow().caution.source, ThreatSource::Cell) << "at minute " << (t - seeded.start) / 60;
+        both += strikeCautions ? 1 : 0;
+    }
+    EXPECT_GT(both, 5) << "minutes when both caution";
+}
+
 } // namespace
 
 namespace {
@@ -223,6 +253,28 @@ TEST(WarningHistory, ACellForgottenBeforeItsPartAndFoundAnewAfterIsTheOneStreams
     ASSERT_TRUE(session.Figures(strikes.back().time, parts, error)) << error;
     const ReportFigures one = OneStream(strikes, parts, parts.now);
     ASSERT_EQ(Briefs(one).size(), 2u);
+    EXPECT_EQ(Briefs(parts), Briefs(one));
+}
+
+// A cell far off (no warning, the parts join) living across a part's first
+// midnight: the part streamed from its warm-up knows it from before, and
+// tells it as the one stream does.
+TEST(WarningHistory, ACellAcrossAPartsFirstMidnightIsTheOneStreams)
+{
+    const StormCase storm{"far off, eastward", 240, {{0, 240, {-80, 60}, {40, 0}, 3}}, 0};
+    const int64_t day = (1782000000LL / (STREAM_PART_DAYS * 86400) + 1) * STREAM_PART_DAYS * 86400;
+    const SeededStorm seeded = GenerateStorm(storm, 5);
+    std::vector<Strike> strikes{{day - 40 * 3600, 90, 100, StrikeType::NegativeCG}};
+    for (Strike s : seeded.strikes) strikes.push_back((s.time += day - 2 * 3600 - seeded.start, s));
+    strikes.push_back({day + 30 * 3600, 90, 100, StrikeType::NegativeCG});
+
+    Session session{ReportOptions{}};
+    session.Feed(strikes);
+    ReportFigures parts;
+    std::string error;
+    ASSERT_TRUE(session.Figures(strikes.back().time, parts, error)) << error;
+    const ReportFigures one = OneStream(strikes, parts, parts.now);
+    ASSERT_FALSE(Briefs(one).empty());
     EXPECT_EQ(Briefs(parts), Briefs(one));
 }
 
