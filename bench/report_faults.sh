@@ -75,7 +75,7 @@ printf '%s\n' "$FAULTS" | while IFS='|' read -r number file what change; do
             [ -n "$failed" ] && caught="$caught$t: $failed"
         done
         for s in $scripts; do
-            sh "tests/report/$s.sh" build/native/corvane-report "$work/$s" >/dev/null 2>"$work/$s.txt" ||
+            sh "tests/report/$s.sh" "$PWD/build/native/corvane-report" "$work/$s" >/dev/null 2>"$work/$s.txt" ||
                 caught="$caught$s: $(tail -1 "$work/$s.txt") "
         done
     fi
