@@ -256,26 +256,24 @@ TEST(WarningHistory, ACellForgottenBeforeItsPartAndFoundAnewAfterIsTheOneStreams
     EXPECT_EQ(Briefs(parts), Briefs(one));
 }
 
-// A cell far off (no warning, the parts join) living across a part's first
-// midnight: the part streamed from its warm-up knows it from before, and
-// tells it as the one stream does.
-TEST(WarningHistory, ACellAcrossAPartsFirstMidnightIsTheOneStreams)
+// The parts are there to share the stream over the cores: each streamed from
+// its warm-up comes to its first day where the part before came to, and
+// joins it. (A part that did not would be streamed on from the part before:
+// the same figures, at the cost of one stream.)
+TEST(StreamParts, OnASeasonWithStormsEveryFewDaysEachPartJoinsThePartBefore)
 {
-    const StormCase storm{"far off, eastward", 240, {{0, 240, {-80, 60}, {40, 0}, 3}}, 0};
-    const int64_t day = (1782000000LL / (STREAM_PART_DAYS * 86400) + 1) * STREAM_PART_DAYS * 86400;
-    const SeededStorm seeded = GenerateStorm(storm, 5);
-    std::vector<Strike> strikes{{day - 40 * 3600, 90, 100, StrikeType::NegativeCG}};
-    for (Strike s : seeded.strikes) strikes.push_back((s.time += day - 2 * 3600 - seeded.start, s));
-    strikes.push_back({day + 30 * 3600, 90, 100, StrikeType::NegativeCG});
-
-    Session session{ReportOptions{}};
-    session.Feed(strikes);
-    ReportFigures parts;
-    std::string error;
-    ASSERT_TRUE(session.Figures(strikes.back().time, parts, error)) << error;
-    const ReportFigures one = OneStream(strikes, parts, parts.now);
-    ASSERT_FALSE(Briefs(one).empty());
-    EXPECT_EQ(Briefs(parts), Briefs(one));
+    for (uint32_t seed : {7u, 8u}) {
+        const std::vector<Strike> strikes = SeasonStrikes(seed, 45);
+        PackedStrikes packed;
+        for (const Strike& s : strikes) packed.push_back(s);
+        const WarningSettings settings;
+        StreamParts parts(packed, 0, packed.size(), settings);
+        ASSERT_GT(parts.LastFirst(), 0u) << "a season of 45 days is streamed in parts";
+        parts.Start();
+        WarningHistory last(settings);
+        parts.FeedLast(last, parts.LastFirst(), packed.size());
+        EXPECT_TRUE(parts.Finish({&last})) << "seed " << seed;
+    }
 }
 
 } // namespace
