@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "log/calendar.h"
 
 namespace {
 
 CellPlace PlaceFigures(int64_t at, Vec2 position, Mat2 cov)
 {
-    // The ellipse's axes are the covariance's eigenvectors.
-    const double half = (cov.ee + cov.nn) / 2, root = std::sqrt(std::max(0.0, half * half - Determinant(cov)));
-    const double major = half + root, minor = std::max(0.0, half - root);
-    const Vec2 axis = std::fabs(cov.en) > 1e-12 ? Vec2{cov.en, major - cov.ee}
-                                                : (cov.ee >= cov.nn ? Vec2{1, 0} : Vec2{0, 1});
-    return {at, BearingOf(position), DistanceOf(position), std::sqrt(major), std::sqrt(minor), BearingOf(axis)};
+    const AxisVariances axes = AxisVariancesOf(cov);
+    const Vec2 axis = AxisOf(cov, axes.major);
+    return {at, BearingOf(position), DistanceOf(position), std::sqrt(axes.major), std::sqrt(axes.minor), BearingOf(axis)};
 }
 
 } // namespace
@@ -85,7 +83,7 @@ void DescribeCells(const Tracker& tracker, ReportFigures& f)
     for (const CellView& view : CellsUpTo(tracker, f.now)) {
         if (view.last < f.from) continue;
         if (view.last >= recent) f.cells.push_back(CellFigures(view));
-        if (f.to - f.from <= 86400) continue;
+        if (f.to - f.from <= DAY_SECONDS) continue;
         // Under the day it was told and numbered on (by id, so days and numbers come in order).
         const int64_t day = CellDay(view.id);
         if (f.days.empty() || f.days.back().day != day) f.days.push_back({day, {}});

@@ -8,7 +8,9 @@
 #include <system_error>
 #include <thread>
 
+#include "log/calendar.h"
 #include "log/csv_reader.h"
+#include "log/log_name.h"
 #include "report/base/cores.h"
 #include "report/base/file_names.h"
 
@@ -17,7 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int64_t DAY = 86400;
 // A bad line is quoted up to this many bytes.
 constexpr size_t QUOTED_BYTES = 80;
 // The bytes that tell one file from another under the same name.
@@ -76,7 +77,7 @@ std::string BadLine::Message() const
 
 const char* ImpossibleStrike(const Strike& s, int64_t logDay)
 {
-    if (s.time < logDay - DAY || s.time >= logDay + 2 * DAY) return "a time more than a day outside the log's day";
+    if (s.time < logDay - DAY_SECONDS || s.time >= logDay + 2 * DAY_SECONDS) return "a time more than a day outside the log's day";
     if (s.type == StrikeType::Noise) return nullptr;
     if (s.distanceKm < 0) return "a negative distance";
     if (!(s.bearingDeg >= 0 && s.bearingDeg <= 360)) return "a direction outside 0 to 360";
@@ -85,17 +86,10 @@ const char* ImpossibleStrike(const Strike& s, int64_t logDay)
 
 std::optional<int64_t> LogNameDay(const std::string& path)
 {
-    const std::string name = TextOf(PathOf(path).filename());
-    const bool miles = IsMileLogName(name);
-    if (name.size() != (miles ? 14u : 13u) || name[0] != 'L' || name.compare(name.size() - 4, 4, ".csv") != 0)
-        return std::nullopt;
+    const std::optional<LogName> log = ParseLogName(TextOf(PathOf(path).filename()));
+    if (!log) return std::nullopt;
     StrikeEvent date{};
-    for (size_t i = 1; i <= 8; ++i)
-        if (name[i] < '0' || name[i] > '9') return std::nullopt;
-    date.year = static_cast<uint32_t>(std::stoul(name.substr(1, 4)));
-    date.month = static_cast<uint32_t>(std::stoul(name.substr(5, 2)));
-    date.day = static_cast<uint32_t>(std::stoul(name.substr(7, 2)));
-    if (!IsCalendarDate(date.year, date.month, date.day)) return std::nullopt;
+    date.year = log->year, date.month = log->month, date.day = log->day;
     return LogTimeSeconds(date);
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "log/csv_reader.h"
+#include "log/calendar.h"
 #include "report/render/render_svg.h"
 #include "report/figures/warning_text.h"
 

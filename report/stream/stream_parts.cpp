@@ -4,20 +4,20 @@
 #include <atomic>
 #include <memory>
 
+#include "log/calendar.h"
 #include "report/base/cores.h"
 #include "report/stream/stream_start.h"
 
 namespace {
 
-constexpr int64_t DAY = 86400;
-constexpr int64_t PART_SECONDS = STREAM_PART_DAYS * DAY;
+constexpr int64_t PART_SECONDS = STREAM_PART_DAYS * DAY_SECONDS;
 
 // The parts' first days: the part midnights whose warm-up the stream holds,
 // up to a day before its last strike.
 std::vector<int64_t> PartDays(int64_t firstStrike, int64_t lastStrike)
 {
     std::vector<int64_t> days;
-    for (int64_t day = (firstStrike / PART_SECONDS + 1) * PART_SECONDS; day < lastStrike - DAY; day += PART_SECONDS)
+    for (int64_t day = (firstStrike / PART_SECONDS + 1) * PART_SECONDS; day < lastStrike - DAY_SECONDS; day += PART_SECONDS)
         if (StreamStartFor(day) > firstStrike) days.push_back(day);
     return days;
 }

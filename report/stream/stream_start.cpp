@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "log/csv_reader.h"
+#include "log/calendar.h"
 
 std::vector<CellView> CellsUpTo(const Tracker& tracker, int64_t now)
 {
@@ -14,5 +14,5 @@ std::vector<CellView> CellsUpTo(const Tracker& tracker, int64_t now)
 
 int64_t StreamStartFor(int64_t from)
 {
-    return DayStart(from) - 86400 - STREAM_WARM_UP_SECONDS;
+    return DayStart(from) - DAY_SECONDS - STREAM_WARM_UP_SECONDS;
 }

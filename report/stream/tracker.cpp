@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "log/csv_reader.h"
+#include "log/calendar.h"
 
 namespace {
 
 int64_t FrameEndOf(int64_t t)
 {
-    const int64_t start = (t >= 0 ? t / FRAME_SECONDS : (t - FRAME_SECONDS + 1) / FRAME_SECONDS) * FRAME_SECONDS;
-    return start + FRAME_SECONDS - 1;
+    return FloorTo(t, FRAME_SECONDS) + FRAME_SECONDS - 1;
 }
 
 // How many sigmas apart two places are, squared, for their summed covariance.
@@ -46,8 +45,7 @@ int SectorOf(Vec2 at)
 
 double LargestSigma(Mat2 cov)
 {
-    const double half = (cov.ee + cov.nn) / 2;
-    return std::sqrt(half + std::sqrt(std::max(0.0, half * half - Determinant(cov))));
+    return std::sqrt(AxisVariancesOf(cov).major);
 }
 
 // The times of the trail's places from since on.
@@ -300,7 +298,7 @@ void Tracker::EraseContinued()
 
 int Tracker::NextId(int64_t told)
 {
-    const int64_t day = DayStart(told) / 86400;
+    const int64_t day = DayStart(told) / DAY_SECONDS;
     if (day != idDay_) idDay_ = day, toldToday_ = 0;
     return CellIdOf(day, ++toldToday_);
 }
@@ -424,8 +422,7 @@ std::optional<Tracker::Groups> Tracker::TwoGroups(const Track& track)
         spread = spread + (1.0 / static_cast<double>(n)) * Mat2{d.east * d.east, d.east * d.north, d.north * d.north};
     }
     const double lambda = LargestSigma(spread) * LargestSigma(spread);
-    Vec2 axis = std::fabs(spread.en) > 1e-12 ? Vec2{spread.en, lambda - spread.ee}
-                                             : (spread.ee >= spread.nn ? Vec2{1, 0} : Vec2{0, 1});
+    Vec2 axis = AxisOf(spread, lambda);
     axis = (1 / Length(axis)) * axis;
     // By group (on which side) and half (older, newer): the strikes, their offsets summed.
     double count[2][2] = {}, sum[2][2] = {};

@@ -2,16 +2,10 @@
 
 #include <algorithm>
 
+#include "log/calendar.h"
 #include "report/stream/cell_threat.h"
 
 namespace {
-
-constexpr int64_t MINUTE = 60;
-
-int64_t MinuteAtOrBefore(int64_t t)
-{
-    return (t >= 0 ? t : t - (MINUTE - 1)) / MINUTE * MINUTE;
-}
 
 // The strikes' threat and the cells', the nearer or sooner of each level.
 Threat Combined(const Threat& strikes, const Threat& cells)
@@ -32,8 +26,8 @@ WarningHistory::WarningHistory(const WarningSettings& settings)
 
 void WarningHistory::MinutesBefore(int64_t t)
 {
-    if (lastMinute_ == INT64_MIN) lastMinute_ = MinuteAtOrBefore(t) - MINUTE;
-    for (int64_t m = lastMinute_ + MINUTE; m < t; m += MINUTE) LookAt(m, true);
+    if (lastMinute_ == INT64_MIN) lastMinute_ = FloorTo(t, MINUTE_SECONDS) - MINUTE_SECONDS;
+    for (int64_t m = lastMinute_ + MINUTE_SECONDS; m < t; m += MINUTE_SECONDS) LookAt(m, true);
 }
 
 void WarningHistory::Feed(const Strike& strike)
