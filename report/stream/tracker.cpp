@@ -115,8 +115,8 @@ std::vector<CellView> Tracker::CellsUpTo(int64_t now) const
     return cells;
 }
 
-void Tracker::TakeOnLost(std::vector<CellView> earlier, size_t ownFrom)
+void Tracker::ReplaceLostBefore(size_t from, std::vector<CellView> others)
 {
-    earlier.insert(earlier.end(), lostCells_.begin() + static_cast<long>(ownFrom), lostCells_.end());
-    lostCells_ = std::move(earlier);
+    others.insert(others.end(), lostCells_.begin() + static_cast<long>(from), lostCells_.end());
+    lostCells_ = std::move(others);
 }

@@ -43,9 +43,8 @@ public:
     std::vector<CellView> CellsUpTo(int64_t now) const;
     // Where in Lost() each cell reacquired after it was lost stood, in turn (it is taken out).
     const std::vector<size_t>& Reacquired() const { return reacquired_; }
-    // A stream run in parts: the cells earlier parts lost go before this
-    // one's, of which those lost before its first day (its own from on) are kept.
-    void TakeOnLost(std::vector<CellView> earlier, size_t ownFrom);
+    // The lost cells before the from'th are replaced by others (as another stream reported them).
+    void ReplaceLostBefore(size_t from, std::vector<CellView> others);
     // The cells followed now, confirmed or not yet.
     size_t Followed() const { return tracks_.size(); }
 
