@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "log/calendar.h"
 #include "report/reading/strikes.h"
 #include "report/stream/cell_view.h"
 #include "report/stream/clutter_map.h"
@@ -88,6 +89,7 @@ private:
     };
 
     // Frames and answers (tracker.cpp).
+    static int64_t FrameEndOf(int64_t t) { return FloorTo(t, FRAME_SECONDS) + FRAME_SECONDS - 1; }
     void CloseFrame(int64_t end);
     void Settle(Track& track, int64_t end);
     void PlaceOnTrail(Track& track, int64_t end);
@@ -95,7 +97,7 @@ private:
     using Describer = CellView (*)(const CellHistory&, const TrackEstimate&, const StandingEstimate&, int64_t, bool);
     std::vector<CellView> Cells(int64_t now, Describer describe, bool withTrails) const;
 
-    // Claim (tracker_claim.cpp).
+    // Claim (tracker_claim.cpp, with Add: a strike's way in).
     void Claim(const Observed& strike);
     void Unclaimed(const Observed& strike);
     void Reach(int64_t end);
