@@ -64,8 +64,8 @@ std::string AgeLegend(const RadarFigures& radar)
     std::string html = "<p class=\"legend\">Age: ";
     const double span = static_cast<double>(radar.ageSpan);
     // Minutes for a storm, hours for a day or two, days beyond.
-    const double unit = span <= 3 * 3600 ? 60 : span <= 3 * 86400 ? 3600 : 86400;
-    const char* unitName = unit == 60 ? "min" : unit == 3600 ? "h" : "d";
+    const double unit = span <= 3 * HOUR_SECONDS ? MINUTE_SECONDS : span <= 3 * DAY_SECONDS ? HOUR_SECONDS : DAY_SECONDS;
+    const char* unitName = unit == MINUTE_SECONDS ? "min" : unit == HOUR_SECONDS ? "h" : "d";
     for (int k = 0; k < AGE_CLASSES; ++k) {
         const double low = span * k / AGE_CLASSES / unit, high = span * (k + 1) / AGE_CLASSES / unit;
         char text[96];
@@ -111,7 +111,7 @@ std::string TypeTable(const ReportFigures& f, const Units& units)
     row("noise", CountText(f.counts.noise));
     row("per minute", std::string(rate) + " (" + ClockText(f.strikes.front().time) + "&#8211;" + ClockText(f.now) +
                           ")");
-    const std::string when = f.to - f.from > 86400 ? DateTimeText(f.closest.time) : DateTimeText(f.closest.time).substr(11);
+    const std::string when = f.to - f.from > DAY_SECONDS ? DateTimeText(f.closest.time) : DateTimeText(f.closest.time).substr(11);
     if (f.hasClosest)
         row("closest", DistanceText(f.closest.distanceKm, units) + " " + CompassPoint(f.closest.bearingDeg) + " at " +
                            when + " (" + TypeLabel(f.closest.type) + ")");
