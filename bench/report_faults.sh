@@ -20,9 +20,9 @@ FAULTS='1|report/stream/cell_view.cpp|Approaching and Receding swapped|s/Trend::
 5|report/stream/tracker.h|the neighbour count at 1|s/MIN_NEIGHBOURS = \d+;/MIN_NEIGHBOURS = 1;/
 6|report/stream/tracker.h|the neighbour count at 14|s/MIN_NEIGHBOURS = \d+;/MIN_NEIGHBOURS = 14;/
 7|report/stream/cell_view.h|the passing window at 0|s/PASSING_SECONDS = [^;]+;/PASSING_SECONDS = 0;/
-8|report/stream/tracker.cpp|every cell reported twice|s/(\n( +)cells\.push_back\(DescribeCell\(history[^\n]*)/$1$1/
+8|report/stream/tracker.cpp|every cell reported twice|s/(\n( +)cells\.push_back\(describe\(history[^\n]*)/$1$1/
 9|report/figures/cells.cpp|every strike count 1|s/c\.strikes = v\.strikes;/c.strikes = 1;/
-10|report/stream/cell_view.cpp|the standing estimate (a stationary cell'"'"'s place) removed|s/c\.position = s\.position;\n(\s*)c\.positionCov = s\.cov;/c.position = e.Position();\n$1c.positionCov = e.PositionCov();/
+10|report/stream/cell_view.cpp|the standing estimate (a stationary cell'"'"'s place) removed|s/c\.position = c\.moving \? w\.moving\.Position\(\) : w\.standing\.position;/c.position = w.moving.Position();/; s/c\.positionCov = c\.moving \? w\.moving\.PositionCov\(\) : w\.standing\.cov;/c.positionCov = w.moving.PositionCov();/
 11|report/render/render_svg.cpp|the nearest chart'"'"'s axis flipped|s/\(1 - units\.Distance\(f\.bins\[i\]\.nearestKm\) \/ top\)/(units.Distance(f.bins[i].nearestKm) \/ top)/
 12|report/render/render_svg.cpp|the rate bars unstacked|s/base -= height;/base -= 0 * height;/
 13|report/render/render_svg.cpp|every legend mark the same type|s/AddMark\(svg, type, \{7, 7\}/AddMark(svg, type == type ? StrikeType::PositiveCG : type, {7, 7}/
@@ -33,13 +33,13 @@ FAULTS='1|report/stream/cell_view.cpp|Approaching and Receding swapped|s/Trend::
 18|report/stream/stream_parts.cpp|a part joined to the one before whatever its warning|s/return cut\.warning == before\.Now\(\) && /return /
 19|report/stream/tracker.h|two cells merged however far apart|s/MERGE_SIGMAS = \d+;/MERGE_SIGMAS = 200;/
 20|log/csv_reader.cpp|second 60 accepted|s/e\.seconds > 59/e.seconds > 60/
-21|log/csv_reader.cpp|the century'"'"'s leap rule dropped|s/\(year % 4 == 0 && year % 100 != 0\) \|\| year % 400 == 0/year % 4 == 0/
+21|log/calendar.cpp|the century'"'"'s leap rule dropped|s/\(year % 4 == 0 && year % 100 != 0\) \|\| year % 400 == 0/year % 4 == 0/
 22|log/csv_log.cpp|the backlog writing a line of another day into the open file|s/ && backlog\[written\]\.fileName == fileName//
 23|app/settings.cpp|a read-only settings file probed as writable|s/if \(probe == nullptr\) return errno == ENOENT;/if (probe == nullptr) return true;/
 24|report/program/alarm.cpp|the first report of a watch a change while the state is clear|s/: now\.state\.state != WarningState::Clear;/: true;/
 25|report/program/alarm.cpp|the alarm log'"'"'s state and previous state swapped|s/WarningStateName\(w\.state\.state\) \+ "," \+ WarningStateName\(previous\)/WarningStateName(previous) + "," + WarningStateName(w.state.state)/
 26|report/program/options.cpp|a warning distance in miles converted by the wrong factor|s/o\.miles \? 1 \/ MILE_FACTOR : 1/o.miles ? MILE_FACTOR : 1/
-27|report/program/options.cpp|a clock behind the newest strike trusted as now|s/clock < newest \|\| //
+27|report/program/span.cpp|a clock behind the newest strike trusted as now|s/clock < newest \|\| //
 28|report/render/render_json.cpp|the JSON'"'"'s in_force_since taken from the countdown'"'"'s start|s/IsoTimeText\(s\.warnedSince\)/IsoTimeText(s.since)/
 29|report/render/render_json.cpp|closest_at_sigma_min in seconds|s/Number\(c\.closestSigmaSeconds \/ 60\)/Number(c.closestSigmaSeconds)/
 30|report/stream/warning_history.cpp|a strike'"'"'s caution outranking a cell'"'"'s on its way in|s/if \(cells\.caution\.source != ThreatSource::None\) threat\.caution/if (threat.caution.source == ThreatSource::None) threat.caution/
