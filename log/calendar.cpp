@@ -41,10 +41,15 @@ bool IsCalendarDate(uint32_t year, uint32_t month, uint32_t day)
     return day <= DAYS[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
 }
 
+int64_t MidnightOf(uint32_t year, uint32_t month, uint32_t day)
+{
+    return DaysFromCivil(year, month, day) * DAY_SECONDS;
+}
+
 int64_t LogTimeSeconds(const StrikeEvent& e)
 {
-    return DaysFromCivil(e.year, e.month, e.day) * DAY_SECONDS + int64_t{e.hours} * HOUR_SECONDS +
-           int64_t{e.minutes} * MINUTE_SECONDS + e.seconds;
+    return MidnightOf(e.year, e.month, e.day) + int64_t{e.hours} * HOUR_SECONDS + int64_t{e.minutes} * MINUTE_SECONDS +
+           e.seconds;
 }
 
 LogClock LogClockOf(int64_t t)

@@ -25,6 +25,8 @@ constexpr int64_t DayStart(int64_t t)
 
 bool IsLeapYear(uint32_t year);
 bool IsCalendarDate(uint32_t year, uint32_t month, uint32_t day);
+// The seconds of a date's midnight.
+int64_t MidnightOf(uint32_t year, uint32_t month, uint32_t day);
 
 // Seconds from 1970-01-01 00:00 of the log's own clock; hours of 24 and more
 // run on into the following days.

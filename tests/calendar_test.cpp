@@ -78,7 +78,12 @@ TEST(Calendar, KnownMidnights)
         {Date(2024, 2, 28, 24), 1709164800},
         {Date(1969, 12, 31, 23, 59, 60), 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(LogTimeSeconds(c.date), c.seconds) << c.seconds;
+    for (const auto& c : cases) {
+        EXPECT_EQ(LogTimeSeconds(c.date), c.seconds) << c.seconds;
+        if (c.date.hours == 0 && c.date.seconds == 0) {
+            EXPECT_EQ(MidnightOf(c.date.year, c.date.month, c.date.day), c.seconds) << c.seconds;
+        }
+    }
 }
 
 TEST(Calendar, FlooringRoundsDownOnBothSidesOf1970)

@@ -61,13 +61,6 @@ int64_t ChangeTime(const std::string& path, uint64_t& size, std::error_code& fai
     return static_cast<int64_t>(fs::last_write_time(name, failed).time_since_epoch().count());
 }
 
-// The midnight of the date a line gives, its time of day left out.
-int64_t DateStart(StrikeEvent event)
-{
-    event.hours = event.minutes = event.seconds = 0;
-    return LogTimeSeconds(event);
-}
-
 } // namespace
 
 std::string BadLine::Message() const
@@ -88,9 +81,7 @@ std::optional<int64_t> LogNameDay(const std::string& path)
 {
     const std::optional<LogName> log = ParseLogName(TextOf(PathOf(path).filename()));
     if (!log) return std::nullopt;
-    StrikeEvent date{};
-    date.year = log->year, date.month = log->month, date.day = log->day;
-    return LogTimeSeconds(date);
+    return MidnightOf(log->year, log->month, log->day);
 }
 
 LogTail::LogTail(std::string path) : path_(std::move(path)), miles_(IsMileLogName(path_)), nameDay_(LogNameDay(path_))
@@ -124,7 +115,7 @@ bool LogTail::TakeLine(std::string_view line, bool strict, TailRead& read, std::
     if (const char* field = ScanCsvLine(line, event)) return Refuse(line, FaultText(field), strict, read, error);
     ++parsed_;
     const Strike strike = StrikeFromEvent(event, miles_);
-    const int64_t day = nameDay_ ? *nameDay_ : DateStart(event);
+    const int64_t day = nameDay_ ? *nameDay_ : MidnightOf(event.year, event.month, event.day);
     if (const char* impossible = ImpossibleStrike(strike, day))
         return Refuse(line, std::string("a strike that cannot be true (") + impossible + ")", strict, read, error);
     read.strikes.push_back(strike);

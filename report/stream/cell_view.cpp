@@ -59,7 +59,7 @@ TimedPlace Ahead(const TrackEstimate& e, const StandingEstimate& s, bool moving,
 
 namespace {
 
-// The estimates carried to the moment described, their sigmas widened as told.
+// The estimates carried to the moment described, their sigmas widened as reported.
 struct Estimates {
     TrackEstimate moving;
     StandingEstimate standing;

@@ -10,7 +10,8 @@
 #include "report/program/session.h"
 #include "report/stream/cell_threat.h"
 #include "report/stream/stream_parts.h"
-#include "report/stream/warning_history.h"
+#include "report/stream/stream_start.h"
+#include "report/stream/stream.h"
 #include "report/figures/warning_text.h"
 #include "seeded_storms.h"
 #include "tools/gate_feed/season.h"
@@ -39,7 +40,7 @@ TEST(WarningHistory, TheStateAtAMomentIsThatOfTheLogCutThere)
 {
     const WarningSettings settings;
     const std::vector<Strike> strikes = SeasonStrikes(5, 2);
-    WarningHistory whole(settings);
+    Stream whole(settings);
     for (const Strike& s : strikes) whole.Feed(s);
     whole.Tick(strikes.back().time);
     const std::vector<WarningPeriod>& periods = whole.Periods();
@@ -55,7 +56,7 @@ TEST(WarningHistory, TheStateAtAMomentIsThatOfTheLogCutThere)
     for (size_t k = 0; k < moments.size(); k += 3) {
         const int64_t t = moments[k];
         if (t <= strikes.front().time + 60) continue;
-        WarningHistory history(settings);
+        Stream history(settings);
         for (size_t i = 0; i < strikes.size() && strikes[i].time <= t; ++i) history.Feed(strikes[i]);
         history.Tick(t);
         const WarningFigures cut = history.Figures(t - 3600, t);
@@ -71,7 +72,7 @@ TEST(WarningHistory, PeriodsFollowOneAnotherAndWarnAtTheStrike)
 {
     const WarningSettings settings;
     const int64_t t0 = 20000 * 86400LL + 12 * 3600;
-    WarningHistory history(settings);
+    Stream history(settings);
     history.Feed({t0, 90, 40, StrikeType::NegativeIC});
     history.Feed({t0 + 600, 90, 25, StrikeType::NegativeCG});
     history.Feed({t0 + 1234, 90, 7, StrikeType::NegativeCG});
@@ -100,7 +101,7 @@ TEST(WarningHistory, TheBannerGivesThePresentReasonThePeriodItsStart)
     const StormCase storm{"in from the west", 150, {{0, 150, {-60, 0}, {50, 0}, 4}}, 0.2};
     const SeededStorm seeded = GenerateStorm(storm, 3);
     const WarningSettings settings;
-    WarningHistory history(settings);
+    Stream history(settings);
     bool sawStrike = false;
     for (const Strike& s : seeded.strikes) {
         history.Feed(s);
@@ -131,17 +132,20 @@ TEST(WarningHistory, ACellOnItsWayInOutranksAStrikesCaution)
     const SeededStorm seeded = GenerateStorm(storm, 3);
     WarningSettings settings;
     settings.cautionKm = 50, settings.leadSeconds = 60 * 60;
-    WarningHistory history(settings);
+    Stream history(settings);
+    Tracker tracker; // the stream's cells, apart from its warning
     StrikeThreat strikes(settings);
     size_t next = 0;
     int both = 0;
     for (int64_t t = seeded.start + 60; t <= seeded.strikes.back().time; t += 60) {
         for (; next < seeded.strikes.size() && seeded.strikes[next].time <= t; ++next) {
             history.Feed(seeded.strikes[next]);
+            tracker.Add(seeded.strikes[next]);
             strikes.Add(seeded.strikes[next]);
         }
         history.Tick(t);
-        const Threat cells = CellThreat(history.Stream().Places(t), t, settings);
+        tracker.AdvanceTo(t);
+        const Threat cells = CellThreat(tracker.Places(t), t, settings);
         const bool strikeCautions = strikes.At(t).caution.source == ThreatSource::Strike;
         if (cells.caution.source != ThreatSource::Cell) continue;
         EXPECT_EQ(history.ThreatNow().caution.source, ThreatSource::Cell) << "at minute " << (t - seeded.start) / 60;
@@ -177,13 +181,13 @@ bool SamePeriods(const std::vector<WarningPeriod>& a, const std::vector<WarningP
 // report whose figures are given (their span, counts and bins).
 ReportFigures OneStream(const std::vector<Strike>& strikes, ReportFigures f, int64_t now)
 {
-    WarningHistory whole{WarningSettings{}};
+    Stream whole{WarningSettings{}};
     for (const Strike& s : strikes)
         if (s.time >= StreamStartFor(f.from) && s.time <= now) whole.Feed(s);
-    whole.AdvanceStreamTo(f.now);
+    whole.AdvanceTo(f.now);
     f.cells.clear();
     f.days.clear();
-    DescribeCells(whole.Stream(), f);
+    DescribeCells(whole.Cells(f.now), f);
     whole.Tick(now);
     f.warning = whole.Figures(f.from, std::max(f.to, now));
     return f;
@@ -270,7 +274,7 @@ TEST(StreamParts, OnASeasonWithStormsEveryFewDaysEachPartJoinsThePartBefore)
         StreamParts parts(packed, 0, packed.size(), settings);
         ASSERT_GT(parts.LastFirst(), 0u) << "a season of 45 days is streamed in parts";
         parts.Start();
-        WarningHistory last(settings);
+        Stream last(settings);
         parts.FeedLast(last, parts.LastFirst(), packed.size());
         EXPECT_TRUE(parts.Finish({&last})) << "seed " << seed;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "log/calendar.h"
 #include "log/csv_reader.h"
 #include "log/log_name.h"
 

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "log/csv_log.h"
-#include "log/csv_reader.h"
+#include "log/calendar.h"
 #include "tools/gate_feed/detector.h"
 
 namespace {
@@ -205,9 +205,7 @@ Season MakeSeason(const SeasonOptions& o)
 {
     Draw draw(o.seed * 7919u + 17u);
     Season season;
-    StrikeEvent first{};
-    first.year = o.year, first.month = o.month, first.day = o.day;
-    const int64_t start = LogTimeSeconds(first);
+    const int64_t start = MidnightOf(o.year, o.month, o.day);
     for (int d = 0; d < o.days; ++d) {
         const int64_t dayStart = start + int64_t{d} * DAY_SECONDS;
         const int cells = static_cast<int>(draw.Uniform(5, 12));
