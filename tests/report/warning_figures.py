@@ -36,7 +36,7 @@ for ring in ("warning-ring", "caution-ring"):
 bands = [(float(m.group(1)), float(m.group(2)), float(m.group(3)), m.group(4), float(m.group(5))) for m in
          re.finditer(r'<rect class="band-[a-z]+" x="([\d.]+)" y="([\d.]+)" width="([\d.]+)" height="[\d.]+" '
                      r'fill="(#[0-9a-f]{6})" fill-opacity="([\d.]+)"', rate)]
-assert {b[3] for b in bands} >= {"#e0a800", "#d7263d", "#ef6f3c"}, "not every state has a band: %s" % bands
+assert {b[3] for b in bands} >= {"#e0a800", "#d7263d", "#8a3ccf"}, "not every state has a band: %s" % bands
 top = 640 + bands[0][1] + 4
 under = at(min(b[0] for b in bands) - 20, top)  # the plot before the first band: clear
 for x, y, w, colour, opacity in bands:

@@ -351,25 +351,25 @@ TEST(WarningBanner, SaysTheStateItsReasonAndTimesInWords)
     };
     const Case cases[] = {
         {figures(WarningState::Warning, strike, at1731, Warns(strike)), false,
-         "Warning: strike 7 km SW at 17:31. All clear at 18:01 if nothing strikes within 10 km."},
+         "Warning: go indoors now. Lightning 7 km SW at 17:31. Stay in until 18:01 at the earliest."},
         {figures(WarningState::Countdown, strike, T0 + 49 * MIN), false,
-         "Warning: last strike 7 km SW at 17:31. All clear at 18:01, in 12 min, if nothing strikes within 10 km."},
+         "Stay indoors until 18:01, in 12 min, if nothing strikes within 10 km. Last lightning 7 km SW at 17:31."},
         {figures(WarningState::Warning, {ThreatSource::Cell, T0 + 38 * MIN, 270, 24, 2}, T0 + 38 * MIN, Warns(cell)),
-         false, "Warning: cell 2 expected within 10 km at about 17:52, in 14 min. All clear at 18:08 if nothing strikes "
-                "within 10 km."},
+         false, "Warning: go indoors now. Cell 2 expected within 10 km at about 17:52, in 14 min. Stay in until 18:08 "
+                "at the earliest."},
         {figures(WarningState::Countdown, {ThreatSource::Cell, T0 + 40 * MIN, 270, 24, 2}, T0 + 45 * MIN), false,
-         "Warning: cell 2 last forecast within 10 km at 17:40. All clear at 18:10, in 25 min, if nothing strikes "
-         "within 10 km."},
+         "Stay indoors until 18:10, in 25 min, if nothing strikes within 10 km. Cell 2 last forecast within 10 km at "
+         "17:40."},
         {raisedByCellStruckSince, false,
-         "Warning: strike 7 km SW at 17:31. All clear at 18:01 if nothing strikes within 10 km."},
+         "Warning: go indoors now. Lightning 7 km SW at 17:31. Stay in until 18:01 at the earliest."},
         {strikeNoLongerHolds, false,
-         "Warning: cell 2 expected within 10 km at about 17:52, in 10 min. All clear at 18:12 if nothing strikes "
-         "within 10 km."},
+         "Warning: go indoors now. Cell 2 expected within 10 km at about 17:52, in 10 min. Stay in until 18:12 at the "
+         "earliest."},
         {figures(WarningState::Caution, {}, T0 + 38 * MIN, Cautions(cell)), false,
-         "Caution: cell 2 expected within 10 km at about 17:52, in 14 min."},
+         "Caution: cell 2 expected within 10 km at about 17:52, in 14 min; watch for the next update."},
         {figures(WarningState::Caution, {}, T0 + 41 * MIN, Cautions({ThreatSource::Strike, T0 + 40 * MIN, 315, 22, 0})),
-         true, "Caution: strike 14 mi NW at 17:40."},
-        {cleared, false, "All clear since 18:05."},
+         true, "Caution: a storm 14 mi NW; watch for the next update."},
+        {cleared, false, "All clear since 18:05: you may go out."},
         {figures(WarningState::Clear, {}, T0), true, "All clear: no lightning within 19 mi."},
     };
     for (const Case& c : cases) EXPECT_EQ(WarningBanner(c.figures, Units{c.miles}), c.text);
@@ -411,7 +411,7 @@ TEST(ConsoleWarning, TitlesEachReportAndSoundsOnceAWarningBegins)
         EXPECT_EQ(show.title, "Corvane: " + WarningBanner(f, Units{}));
     }
     EXPECT_EQ(console.Next(figures(WarningState::Warning, T0 + 101 * MIN)).title,
-              "Corvane: Warning: strike 7 km SW at 17:31. All clear at 18:01 if nothing strikes within 10 km.");
+              "Corvane: Warning: go indoors now. Lightning 7 km SW at 17:31. Stay in until 18:01 at the earliest.");
 }
 
 } // namespace
