@@ -41,15 +41,15 @@ void MergeInto(PackedStrikes& kept, const PackedStrikes& fresh)
 
 } // namespace
 
-Session::Session(const ReportOptions& options)
-    : options_(options), strikes_(std::make_shared<PackedStrikes>()), history_(WarningSettingsOf(options))
+Session::Session(const SessionSettings& settings)
+    : settings_(settings), strikes_(std::make_shared<PackedStrikes>()), history_(settings.warning)
 {
 }
 
 void Session::Restart()
 {
     strikes_ = std::make_shared<PackedStrikes>();
-    history_ = WarningHistory(WarningSettingsOf(options_));
+    history_ = WarningHistory(settings_.warning);
     trackedTo_ = INT64_MIN;
     catchUp_.reset();
     fed_ = false;
@@ -77,7 +77,7 @@ void Session::Feed(PackedStrikes strikes)
     Track(before, oldestFresh);
     // Only a span that ends at the newest strike and starts before it can let
     // go, of what its stream does not start with.
-    if (options_.lastSeconds > 0 || (options_.from.given && !options_.to.given))
+    if (EndsAtTheNewest(settings_.span))
         kept.EraseFirst(kept.FirstAtOrAfter(StreamStart()));
 }
 
@@ -91,7 +91,7 @@ PackedStrikes& Session::Kept()
 int64_t Session::StreamStart() const
 {
     int64_t from = 0, to = 0;
-    ResolveSpan(options_, oldest_, newest_, from, to);
+    ResolveSpan(settings_.span, oldest_, newest_, from, to);
     return StreamStartFor(from);
 }
 
@@ -106,7 +106,7 @@ void Session::Track(size_t fresh, int64_t oldestFresh)
     bool fromStart = trackedTo_ == INT64_MIN;
     if (!fromStart && oldestFresh < trackedTo_) {
         const bool resume = catchUp_ && oldestFresh >= catchUp_->at;
-        history_ = resume ? catchUp_->history : WarningHistory(WarningSettingsOf(options_));
+        history_ = resume ? catchUp_->history : WarningHistory(settings_.warning);
         fresh = resume ? kept.FirstAtOrAfter(catchUp_->at) : 0;
         fromStart = !resume;
     }
@@ -115,7 +115,7 @@ void Session::Track(size_t fresh, int64_t oldestFresh)
         Stream(start, nullptr);
     } else {
         catchUp_.reset();
-        StreamParts parts(kept, start, kept.size(), WarningSettingsOf(options_));
+        StreamParts parts(kept, start, kept.size(), settings_.warning);
         parts.Start();
         if (!Stream(parts.LastFirst(), &parts)) {
             // The last part began where the stream would not have: the stream goes on from the parts before.
@@ -141,7 +141,7 @@ bool Session::Stream(size_t from, StreamParts* parts)
     // before the newest on, so that a late line is not a run from the start.
     // The copy is of the stream before every strike of a second, after the last copy's.
     size_t copyAt = kept.size();
-    if (options_.watchSeconds > 0 && from < kept.size()) {
+    if (settings_.watched && from < kept.size()) {
         const int64_t after = catchUp_ ? catchUp_->at + 1 : INT64_MIN;
         const int64_t afterFed = from > 0 ? kept.TimeAt(from - 1) + 1 : INT64_MIN;
         copyAt = kept.FirstAtOrAfter(std::max({newest_ - CATCH_UP_SECONDS, after, afterFed}));
@@ -175,7 +175,7 @@ bool Session::Wanted(int64_t day, std::optional<int64_t> newest) const
 {
     if (!newest) return true;
     int64_t from = 0, to = 0;
-    ResolveSpan(options_, INT64_MIN / 2, *newest, from, to);
+    ResolveSpan(settings_.span, INT64_MIN / 2, *newest, from, to);
     // A log holds its own day and a day on either side; the stream starts before the span.
     return day + DAY > StreamStartFor(from) && day - DAY <= to;
 }
@@ -184,9 +184,9 @@ bool Session::Figures(int64_t now, int64_t warningNow, ReportFigures& figures, s
 {
     if (!fed_) return error = "no strikes in the logs", false;
     int64_t from = 0, to = 0;
-    ResolveSpan(options_, oldest_, now, from, to);
+    ResolveSpan(settings_.span, oldest_, now, from, to);
     // Only two times given can be backwards; a --from after the newest strike finds none.
-    if (from > to && options_.to.given)
+    if (from > to && settings_.span.to.given)
         return error = "the span is backwards: it starts at " + DateTimeText(from) + ", after its end at " +
                        DateTimeText(to),
                false;
@@ -201,7 +201,7 @@ bool Session::Figures(int64_t now, int64_t warningNow, ReportFigures& figures, s
         // end, as every report's, and on to a now before the newest strike (--now).
         const PackedStrikes& kept = *strikes_;
         WarningHistory anew = StreamInParts(kept, kept.FirstAtOrAfter(StreamStartFor(figures.from)),
-                                            kept.FirstAfter(figures.now), WarningSettingsOf(options_));
+                                            kept.FirstAfter(figures.now), settings_.warning);
         anew.AdvanceStreamTo(figures.now);
         DescribeCells(anew.Stream(), figures);
         if (warningNow < trackedTo_) {

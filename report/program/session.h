@@ -11,14 +11,21 @@
 
 #include "report/figures/figures.h"
 #include "report/reading/log_tail.h"
-#include "report/program/options.h"
+#include "report/program/span.h"
 #include "report/stream/warning_history.h"
 
 class StreamParts;
 
+struct SessionSettings {
+    SpanAsked span;
+    WarningSettings warning;
+    // Watched: a copy of the stream is kept a while before the newest strike, for late lines.
+    bool watched = false;
+};
+
 class Session {
 public:
-    explicit Session(const ReportOptions& options);
+    explicit Session(const SessionSettings& settings);
     // Everything fed so far is forgotten (the logs are read anew).
     void Restart();
     void Feed(PackedStrikes strikes); // in any order
@@ -41,7 +48,7 @@ private:
     bool Stream(size_t from, StreamParts* parts);
     int64_t StreamStart() const; // StreamStartFor the span as of the newest strike
 
-    ReportOptions options_;
+    SessionSettings settings_;
     PackedStrikes& Kept(); // strikes_, to change
 
     // By time, from the span's stream start on when the span lets go; shared with the figures.

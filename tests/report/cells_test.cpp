@@ -583,9 +583,9 @@ TEST(Tracking, ACellKeepsItsNumberInEverySessionOverDays)
                                       std::upper_bound(seeded.strikes.begin(), seeded.strikes.end(), now,
                                                        [](int64_t t, const Strike& s) { return t < s.time; }));
         auto cellsOf = [&](int64_t lastSeconds) {
-            ReportOptions options;
-            options.lastSeconds = lastSeconds;
-            Session session(options);
+            SessionSettings settings;
+            settings.span.lastSeconds = lastSeconds;
+            Session session(settings);
             session.Feed(cut);
             ReportFigures f;
             std::string error;

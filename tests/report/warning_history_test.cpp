@@ -182,7 +182,7 @@ TEST(WarningHistory, AStreamRunInPartsTellsWhatTheWholeStreamTells)
         return strikes;
     };
     for (const std::vector<Strike>& strikes : {SeasonStrikes(7, 45), SeasonStrikes(8, 45), apart(20, 20), apart(40, 3)}) {
-        Session session{ReportOptions{}};
+        Session session{SessionSettings{}};
         session.Feed(strikes);
         ReportFigures parts;
         std::string error;
@@ -190,12 +190,12 @@ TEST(WarningHistory, AStreamRunInPartsTellsWhatTheWholeStreamTells)
         ASSERT_GT(parts.days.size(), 30u);
         ExpectTheSame(parts, OneStream(strikes, parts, parts.now));
 
-        ReportOptions earlier;
-        earlier.now = {true, true, strikes.back().time - 5 * 86400};
+        SessionSettings earlier;
+        earlier.span.now = {true, true, strikes.back().time - 5 * 86400};
         Session before(earlier);
         before.Feed(strikes);
-        ASSERT_TRUE(before.Figures(strikes.back().time, earlier.now.seconds, parts, error)) << error;
-        ExpectTheSame(parts, OneStream(strikes, parts, earlier.now.seconds));
+        ASSERT_TRUE(before.Figures(strikes.back().time, earlier.span.now.seconds, parts, error)) << error;
+        ExpectTheSame(parts, OneStream(strikes, parts, earlier.span.now.seconds));
     }
 }
 
@@ -216,7 +216,7 @@ TEST(WarningHistory, ACellForgottenBeforeItsPartAndFoundAnewAfterIsTheOneStreams
     for (Strike s : seeded.strikes) strikes.push_back((s.time += day - 100 * 60 - seeded.start, s));
     strikes.push_back({day + 30 * 3600, 90, 100, StrikeType::NegativeCG});
 
-    Session session{ReportOptions{}};
+    Session session{SessionSettings{}};
     session.Feed(strikes);
     ReportFigures parts;
     std::string error;
