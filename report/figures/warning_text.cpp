@@ -102,3 +102,20 @@ std::string WarningBanner(const WarningFigures& w, const Units& units)
     if (state.clearedAt > 0) return "All clear since " + ClockText(state.clearedAt) + ": you may go out.";
     return "All clear: no lightning within " + DistanceText(s.cautionKm, units) + ".";
 }
+
+std::string WarningTitle(const WarningFigures& w, const Units& units)
+{
+    const ThreatReason r = PresentReason(w);
+    const std::string what = r.source == ThreatSource::Cell ? "cell " + std::to_string(r.cell)
+                                                            : DistanceText(r.distanceKm, units);
+    std::string head;
+    switch (w.state.state) {
+    case WarningState::Warning: head = "WARNING " + what; break;
+    case WarningState::Countdown:
+        head = "STAY IN " + MinutesLeftText(w.state.AllClearAt(w.settings) - w.now).substr(3);
+        break;
+    case WarningState::Caution: head = "Caution " + what; break;
+    case WarningState::Clear: head = "All clear"; break;
+    }
+    return head + " - Corvane";
+}

@@ -22,3 +22,7 @@ ThreatReason PresentReason(const WarningFigures& warning);
 // "Caution: a storm 24 km S; watch for the next update."
 // "All clear since 18:05: you may go out."
 std::string WarningBanner(const WarningFigures& warning, const Units& units);
+// The state in a few words for a tab or window title, read at a glance
+// among others: "WARNING 7 km - Corvane", "STAY IN 12 min - Corvane",
+// "Caution 24 km - Corvane", "All clear - Corvane".
+std::string WarningTitle(const WarningFigures& warning, const Units& units);

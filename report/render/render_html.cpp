@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "log/csv_reader.h"
+#include "report/render/page_alert.h"
 #include "report/render/render_svg.h"
 #include "report/figures/warning_text.h"
 
@@ -30,6 +31,8 @@ const char* const STYLE =
     ".stale-note{display:none;background:#5a1d1d;color:#fff;padding:6px 10px}"
     ".stale .stale-note{display:block}"
     ".banner{margin:0 0 12px;padding:10px 16px;border-radius:4px;color:#fff;font-size:18px;font-weight:bold}"
+    ".banner[data-state=caution]{color:#111}"
+    ".alert-note{color:#8fa3b8;font-size:12px;margin:-6px 0 12px}.armed .alert-note{display:none}"
     // On a phone a cell's row is a block of lines, each named, not five narrow columns.
     "@media(max-width:600px){table.stack tr:first-child{display:none}table.stack tr{display:block;"
     "padding:6px 0;border-top:1px solid #1f3347}table.stack td{display:block;padding:1px 0}"
@@ -201,8 +204,16 @@ std::string ReportHtml(const ReportFigures& f, const RadarFigures& radarFigures,
                       std::llround(refreshSeconds * 1000));
         html += script;
     }
-    html += "<title>Corvane storm report, " + DateTimeText(f.now) + "</title><style>" + std::string(STYLE) +
-            "</style></head><body>\n" + Banner(f, units);
+    const std::string title = f.warning.shown ? WarningTitle(f.warning, units)
+                                              : "Corvane storm report, " + DateTimeText(f.now);
+    // Only a watched page can see a warning begin.
+    const bool alerts = refreshSeconds > 0 && f.warning.shown;
+    html += "<title>" + EscapeHtml(title) + "</title><style>" + std::string(STYLE) + "</style>" +
+            (alerts ? PAGE_ALERT_SCRIPT : "") + "</head><body>\n" + Banner(f, units);
+    if (alerts)
+        html += PageAlertCall(f.warning, units) +
+                "<p class=\"alert-note\">Click anywhere on this page to let it sound an alarm, and show a "
+                "notification, when a warning begins.</p>";
     if (refreshSeconds > 0)
         html += "<p class=\"stale-note\">This page is no longer updated: corvane-report --watch last wrote it at " +
                 EscapeHtml(written.text) + ".</p>";

@@ -11,6 +11,7 @@
 
 #include "report/figures/cells.h"
 #include "report/render/render_html.h"
+#include "report/render/page_alert.h"
 #include "report/render/render_json.h"
 #include "report/render/render_svg.h"
 #include "report/figures/summary.h"
@@ -246,6 +247,32 @@ TEST(Page, IsWellFormedAndEscapesOutsideText)
     EXPECT_EQ(std::system("python3 -c 'import json,sys; d=json.load(open(\"report.json\")); "
                           "assert d[\"files\"][0].startswith(\"logs/<b>\"); assert d[\"counts\"][\"noise\"] == 1'"),
               0);
+}
+
+// A watched page's tab title carries the warning's state, and its script is
+// told of the state at each load (a page written once sounds nothing); the
+// words reach the script as string literals, nothing in them as code.
+TEST(Page, TheTabTitleAndTheAlertCarryTheWarningsState)
+{
+    TempWorkDir dir;
+    ReportFigures f = Figures({At(NOW, 225, 7, StrikeType::NegativeCG)}, NOW - 600);
+    f.warning.shown = true;
+    f.warning.now = NOW;
+    f.warning.state.state = WarningState::Warning;
+    f.warning.state.latest = f.warning.state.lastStrike = {ThreatSource::Strike, NOW, 225, 7, 0};
+    const std::string watched = ReportHtml(f, Units{}, {"L.csv"}, 2, {"2026-12-18 20:00:00", 1797624060});
+    WriteFileBytes("report.html", watched);
+    EXPECT_EQ(std::system("xmllint --noout report.html"), 0) << "the page with its alert parses as XML";
+    EXPECT_NE(watched.find("<title>WARNING 7 km - Corvane</title>"), std::string::npos);
+    EXPECT_NE(watched.find("<script>corvaneAlert(\"warning\",\"WARNING 7 km - Corvane\",\"Warning: go indoors now. "),
+              std::string::npos);
+    EXPECT_NE(watched.find("window.corvaneAlert="), std::string::npos);
+    const std::string once = ReportHtml(f, Units{}, {"L.csv"}, 0);
+    EXPECT_NE(once.find("<title>WARNING 7 km - Corvane</title>"), std::string::npos);
+    EXPECT_EQ(once.find("<script"), std::string::npos) << "a page written once";
+
+    EXPECT_EQ(ScriptString("a \"b\" \\ </script><!-- & 'c'\n"),
+              "\"a \\\"b\\\" \\\\ \\u003c/script\\u003e\\u003c!-- \\u0026 \\u0027c\\u0027\\u000a\"");
 }
 
 // The numbers of one attribute of every element of a kind, in document order.

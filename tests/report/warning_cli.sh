@@ -46,6 +46,7 @@ assert w["text"] == "Stay indoors until 12:40, in 20 min, if nothing strikes wit
 PY
 "$report" --json --now "2026-06-05 12:45" L20260605.csv >at1245.json
 [ "$(field at1245.json "d['text']")" = "All clear since 12:40: you may go out." ] || fail "no all clear at 12:45: $(field at1245.json "d['text']")"
+[ "$(field at1245.json "d['title']")" = "All clear - Corvane" ] || fail "the title at 12:45: $(field at1245.json "d['title']")"
 [ "$(field at1245.json "[p['state'] for p in d['history']]")" = "['caution', 'warning', 'countdown', 'clear']" ] ||
     fail "history: $(field at1245.json "d['history']")"
 # In miles, the settings in miles.

@@ -375,6 +375,39 @@ TEST(WarningBanner, SaysTheStateItsReasonAndTimesInWords)
     for (const Case& c : cases) EXPECT_EQ(WarningBanner(c.figures, Units{c.miles}), c.text);
 }
 
+// The tab's title: the state first, in capitals while people must stay in,
+// what to look at next, then whose page it is.
+TEST(WarningTitle, TellsTheStateInAFewWords)
+{
+    const ThreatReason strike{ThreatSource::Strike, T0 + 31 * MIN, 225, 6.4, 0};
+    const ThreatReason cell{ThreatSource::Cell, T0 + 52 * MIN, 270, 24, 2};
+    auto figures = [&](WarningState state, ThreatReason latest, int64_t now, Threat threat = {}) {
+        WarningFigures f;
+        f.shown = true;
+        f.now = now;
+        f.state.state = state;
+        f.state.latest = f.state.lastStrike = latest;
+        f.threat = threat;
+        return f;
+    };
+    const struct {
+        WarningFigures figures;
+        bool miles;
+        const char* title;
+    } cases[] = {
+        {figures(WarningState::Warning, strike, T0 + 31 * MIN, Warns(strike)), false, "WARNING 6 km - Corvane"},
+        {figures(WarningState::Warning, strike, T0 + 31 * MIN, Warns(strike)), true, "WARNING 4 mi - Corvane"},
+        {figures(WarningState::Warning, cell, T0 + 38 * MIN, Warns(cell)), false, "WARNING cell 2 - Corvane"},
+        {figures(WarningState::Countdown, strike, T0 + 49 * MIN + 30), false, "STAY IN 12 min - Corvane"},
+        {figures(WarningState::Countdown, strike, T0 + 60 * MIN + 59), false, "STAY IN 1 min - Corvane"},
+        {figures(WarningState::Caution, {}, T0 + 41 * MIN, Cautions({ThreatSource::Strike, T0 + 40 * MIN, 315, 22, 0})),
+         false, "Caution 22 km - Corvane"},
+        {figures(WarningState::Caution, {}, T0 + 38 * MIN, Cautions(cell)), false, "Caution cell 2 - Corvane"},
+        {figures(WarningState::Clear, {}, T0 + 90 * MIN), false, "All clear - Corvane"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WarningTitle(c.figures, Units{c.miles}), c.title);
+}
+
 } // namespace
 
 #include "report/program/launch.h"
