@@ -14,10 +14,10 @@ work="$root/build/report-picture"
 rm -rf "$work" && mkdir -p "$work/logs" && cd "$work"
 "$root/build/native/make-logs" logs 1 12000 3 >/dev/null
 "$root/build/native/corvane-report" --to 2026-07-01T15:00 --last 2h --out report.html logs >/dev/null
-# The radar and the two charts, as the page holds them (not the legend's icons).
+# The radar and the two charts, as the page holds them (not the legends' icons).
 awk 'BEGIN { RS = "</svg>"; n = 0 }
      { i = index($0, "<svg xmlns"); if (i == 0) next; svg = substr($0, i)
-       if (svg ~ /^<svg[^>]* width="14"/) next
+       if (svg !~ /^<svg[^>]* class="(radar|chart)"/) next
        print svg "</svg>" > ("picture" n ".svg"); n++ }' report.html
 [ -f picture0.svg ] && [ -f picture2.svg ] || { echo "report_picture: the page has no pictures" >&2; exit 1; }
 for svg in picture*.svg; do rsvg-convert "$svg" -o "${svg%.svg}.png"; done

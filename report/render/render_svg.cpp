@@ -323,12 +323,13 @@ void AddAxes(std::string& svg, const ReportFigures& f, const ValueAxis& axis, co
         const std::string when = days && step < 86400 ? DateTimeText(t).substr(5, 11)
                                  : days                ? DateTimeText(t).substr(0, 10)
                                                        : ClockText(t);
-        // A label at the chart's right end ends there, so that it is not cut off; where
-        // the text is set larger, a long label every other tick.
-        const bool atEnd = x > Frame::WIDTH - Frame::RIGHT - 40;
-        Add(svg, "<text x=\"%.1f\" y=\"%d\"%s%s>%s</text>", atEnd ? x + Frame::RIGHT : x,
-            Frame::HEIGHT - Frame::BOTTOM + 7, atEnd ? " text-anchor=\"end\"" : "",
-            odd && when.size() > 5 ? " class=\"odd\"" : "", when.c_str());
+        // A label at the chart's left end starts there and one at its right end ends there, so
+        // that neither runs into the values or off the picture; where the text is set larger,
+        // a label every other tick.
+        const bool atStart = x < Frame::LEFT + 30, atEnd = x > Frame::WIDTH - Frame::RIGHT - 40;
+        Add(svg, "<text x=\"%.1f\" y=\"%d\"%s%s>%s</text>", atEnd ? x + Frame::RIGHT : atStart ? x - 4 : x,
+            Frame::HEIGHT - Frame::BOTTOM + 7, atEnd ? " text-anchor=\"end\"" : atStart ? " text-anchor=\"start\"" : "",
+            odd ? " class=\"odd\"" : "", when.c_str());
         Add(svg, "<path d=\"M%.1f %dv5\" stroke=\"%s\"/>", x, Frame::HEIGHT - Frame::BOTTOM, RING_COLOUR);
     }
     svg += "</g>";
