@@ -24,5 +24,5 @@ for svg in picture*.svg; do rsvg-convert "$svg" -o "${svg%.svg}.png"; done
 background='#08121c'
 convert picture1.png -size 1x12 "xc:$background" picture2.png -background "$background" -append charts.png
 convert picture0.png -size 16x1 "xc:$background" charts.png -background "$background" -gravity center +append \
-    -bordercolor "$background" -border 12 "$out"
+    -bordercolor "$background" -border 12 -colors 128 "PNG8:$out" # a fifth of the size, nothing seen lost
 echo "report_picture: $out"

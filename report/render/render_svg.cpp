@@ -73,10 +73,12 @@ void AddRings(std::string& svg, double range, const Units& units)
     for (int ring = 1; ring <= 4; ++ring)
         Add(svg, "<circle cx=\"%d\" cy=\"%d\" r=\"%.1f\"/>", RADAR_CENTRE, RADAR_CENTRE, RADAR_RADIUS * ring / 4.0);
     svg += "</g>";
-    Add(svg, "<g fill=\"%s\" font-size=\"12\" dominant-baseline=\"hanging\">", TEXT_COLOUR);
+    // Baselines low enough for the larger text of a narrow screen (no renderer's
+    // baseline alignment is needed).
+    Add(svg, "<g fill=\"%s\" font-size=\"12\">", TEXT_COLOUR);
     for (int ring = 1; ring <= 4; ++ring)
         Add(svg, "<text x=\"%.1f\" y=\"%.1f\">%g %s</text>", RADAR_CENTRE + 4.0,
-            RADAR_CENTRE - RADAR_RADIUS * ring / 4.0 + 3, range * ring / 4, units.DistanceName());
+            RADAR_CENTRE - RADAR_RADIUS * ring / 4.0 + 17, range * ring / 4, units.DistanceName());
     svg += "</g>";
     Add(svg, "<g fill=\"%s\" font-size=\"16\" font-weight=\"bold\" text-anchor=\"middle\">", TEXT_COLOUR);
     Add(svg, "<text x=\"%d\" y=\"%d\">N</text><text x=\"%d\" y=\"%d\">S</text>", RADAR_CENTRE,
@@ -139,8 +141,9 @@ std::vector<Box> RingLabelBoxes()
 {
     std::vector<Box> boxes;
     for (int ring = 1; ring <= 4; ++ring) {
-        const double top = RADAR_CENTRE - RADAR_RADIUS * ring / 4.0 + 3;
-        boxes.push_back({RADAR_CENTRE + 2.0, top - 1, RADAR_CENTRE + 4.0 + 6 * LARGEST_LABEL_CHAR, top + LARGEST_LABEL_PX});
+        const double baseline = RADAR_CENTRE - RADAR_RADIUS * ring / 4.0 + 17;
+        boxes.push_back({RADAR_CENTRE + 2.0, baseline - LARGEST_LABEL_PX, RADAR_CENTRE + 4.0 + 6 * LARGEST_LABEL_CHAR,
+                         baseline + 4});
     }
     return boxes;
 }
@@ -306,17 +309,16 @@ void AddAxes(std::string& svg, const ReportFigures& f, const ValueAxis& axis, co
     Add(svg, "<g stroke=\"%s\" stroke-opacity=\"0.5\">", RING_COLOUR);
     for (int tick = 0; tick <= steps; ++tick) Add(svg, "<path d=\"M%d %.1fh%.1f\"/>", Frame::LEFT, y(tick), frame.PlotWidth());
     svg += "</g>";
-    Add(svg, "<g fill=\"%s\" font-size=\"11\" text-anchor=\"end\" dominant-baseline=\"central\">", TEXT_COLOUR);
+    Add(svg, "<g fill=\"%s\" font-size=\"11\" text-anchor=\"end\">", TEXT_COLOUR);
     for (int tick = 0; tick <= steps; ++tick)
-        Add(svg, "<text x=\"%d\" y=\"%.1f\">%g</text>", Frame::LEFT - 6, y(tick), tick * axis.step);
-    Add(svg, "<text x=\"%d\" y=\"%d\" text-anchor=\"start\" dominant-baseline=\"hanging\">%s</text>",
-        Frame::LEFT + 4, Frame::TOP + 3, unit);
+        Add(svg, "<text x=\"%d\" y=\"%.1f\">%g</text>", Frame::LEFT - 6, y(tick) + 4, tick * axis.step);
+    Add(svg, "<text x=\"%d\" y=\"%d\" text-anchor=\"start\">%s</text>", Frame::LEFT + 4, Frame::TOP + 14, unit);
     svg += "</g>";
 
     const int64_t start = f.bins.front().start, end = f.bins.back().start + f.binSeconds;
     const int64_t step = TimeTickSeconds(end - start);
     const bool days = end - start > 86400;
-    Add(svg, "<g fill=\"%s\" font-size=\"11\" text-anchor=\"middle\" dominant-baseline=\"hanging\">", TEXT_COLOUR);
+    Add(svg, "<g fill=\"%s\" font-size=\"11\" text-anchor=\"middle\">", TEXT_COLOUR);
     bool odd = false;
     for (int64_t t = (start + step - 1) / step * step; t <= end; t += step, odd = !odd) {
         const double x = Frame::LEFT + frame.PlotWidth() * static_cast<double>(t - start) / static_cast<double>(end - start);
@@ -328,7 +330,7 @@ void AddAxes(std::string& svg, const ReportFigures& f, const ValueAxis& axis, co
         // a label every other tick.
         const bool atStart = x < Frame::LEFT + 30, atEnd = x > Frame::WIDTH - Frame::RIGHT - 40;
         Add(svg, "<text x=\"%.1f\" y=\"%d\"%s%s>%s</text>", atEnd ? x + Frame::RIGHT : atStart ? x - 4 : x,
-            Frame::HEIGHT - Frame::BOTTOM + 7, atEnd ? " text-anchor=\"end\"" : atStart ? " text-anchor=\"start\"" : "",
+            Frame::HEIGHT - Frame::BOTTOM + 20, atEnd ? " text-anchor=\"end\"" : atStart ? " text-anchor=\"start\"" : "",
             odd ? " class=\"odd\"" : "", when.c_str());
         Add(svg, "<path d=\"M%.1f %dv5\" stroke=\"%s\"/>", x, Frame::HEIGHT - Frame::BOTTOM, RING_COLOUR);
     }

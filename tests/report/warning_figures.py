@@ -7,7 +7,7 @@ import math, re, subprocess, sys
 step, ringsPage, bandsPage, shot = sys.argv[1:5]
 def figure(page, mark):
     text = open(page).read()
-    found = [m.group(0) for m in re.finditer(r'<svg xmlns="http://www.w3.org/2000/svg" width="\d+" height="\d+" viewBox.*?</svg>', text, re.S)
+    found = [m.group(0) for m in re.finditer(r'<svg xmlns="http://www.w3.org/2000/svg"[^>]* width="\d+" height="\d+" viewBox.*?</svg>', text, re.S)
              if mark in m.group(0)]
     assert found, "no picture with %s in %s" % (mark, page)
     return found[0]
