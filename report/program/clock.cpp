@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "log/csv_reader.h"
+#include "log/calendar.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "report/figures/cells.h"
 #include "report/stream/stream_parts.h"
+#include "report/stream/stream_start.h"
 #include "report/figures/summary.h"
 #include "report/figures/wording.h"
 
@@ -15,7 +16,7 @@ constexpr size_t NAMED_SKIPPED_LINES = 5;
 // A strike this much older than the newest, come late, is tracked again from a copy of the stream.
 constexpr int64_t CATCH_UP_SECONDS = 10 * 60;
 
-bool Earlier(const Strike& a, const Strike& b)
+bool ByTime(const Strike& a, const Strike& b)
 {
     return a.time < b.time;
 }
@@ -24,7 +25,7 @@ PackedStrikes InTimeOrder(PackedStrikes strikes)
 {
     if (strikes.InTimeOrder()) return strikes;
     std::vector<Strike> sorted = strikes.Strikes();
-    std::stable_sort(sorted.begin(), sorted.end(), Earlier);
+    std::stable_sort(sorted.begin(), sorted.end(), ByTime);
     return PackedStrikes(sorted);
 }
 
@@ -34,7 +35,7 @@ void MergeInto(PackedStrikes& kept, const PackedStrikes& fresh)
     const size_t from = kept.FirstAfter(fresh.front().time);
     const std::vector<Strike> tail = kept.Strikes(from), more = fresh.Strikes();
     std::vector<Strike> merged(tail.size() + more.size());
-    std::merge(tail.begin(), tail.end(), more.begin(), more.end(), merged.begin(), Earlier);
+    std::merge(tail.begin(), tail.end(), more.begin(), more.end(), merged.begin(), ByTime);
     kept.Truncate(from);
     kept.Append(PackedStrikes(merged));
 }
@@ -42,14 +43,14 @@ void MergeInto(PackedStrikes& kept, const PackedStrikes& fresh)
 } // namespace
 
 Session::Session(const SessionSettings& settings)
-    : settings_(settings), strikes_(std::make_shared<PackedStrikes>()), history_(settings.warning)
+    : settings_(settings), strikes_(std::make_shared<PackedStrikes>()), stream_(settings.warning)
 {
 }
 
 void Session::Restart()
 {
     strikes_ = std::make_shared<PackedStrikes>();
-    history_ = WarningHistory(settings_.warning);
+    stream_ = Stream(settings_.warning);
     trackedTo_ = INT64_MIN;
     catchUp_.reset();
     fed_ = false;
@@ -106,36 +107,36 @@ void Session::Track(size_t fresh, int64_t oldestFresh)
     bool fromStart = trackedTo_ == INT64_MIN;
     if (!fromStart && oldestFresh < trackedTo_) {
         const bool resume = catchUp_ && oldestFresh >= catchUp_->at;
-        history_ = resume ? catchUp_->history : WarningHistory(settings_.warning);
+        stream_ = resume ? catchUp_->stream : Stream(settings_.warning);
         fresh = resume ? kept.FirstAtOrAfter(catchUp_->at) : 0;
         fromStart = !resume;
     }
     const size_t start = std::max(fresh, kept.FirstAtOrAfter(StreamStart()));
     if (!fromStart) {
-        Stream(start, nullptr);
+        FeedStream(start, nullptr);
     } else {
         catchUp_.reset();
         StreamParts parts(kept, start, kept.size(), settings_.warning);
         parts.Start();
-        if (!Stream(parts.LastFirst(), &parts)) {
+        if (!FeedStream(parts.LastFirst(), &parts)) {
             // The last part began where the stream would not have: the stream goes on from the parts before.
-            history_ = parts.Earlier();
+            stream_ = parts.JoinedBefore();
             catchUp_.reset();
-            Stream(parts.EarlierEnd(), nullptr);
+            FeedStream(parts.JoinedBeforeEnd(), nullptr);
         }
     }
     trackedTo_ = kept.back().time;
-    history_.AdvanceStreamTo(trackedTo_);
+    stream_.AdvanceTo(trackedTo_);
 }
 
 // Feeds the strikes from index from on; with parts, as the last of them,
 // which the parts before are then given to (false when they could not be).
-bool Session::Stream(size_t from, StreamParts* parts)
+bool Session::FeedStream(size_t from, StreamParts* parts)
 {
     const PackedStrikes& kept = *strikes_;
     const auto feed = [&](size_t a, size_t b) {
-        if (parts) return parts->FeedLast(history_, a, b);
-        for (size_t i = a; i < b; ++i) history_.Feed(kept[i]);
+        if (parts) return parts->FeedLast(stream_, a, b);
+        for (size_t i = a; i < b; ++i) stream_.Feed(kept[i]);
     };
     // Under --watch, the stream as it was before the strikes from a while
     // before the newest on, so that a late line is not a run from the start.
@@ -148,12 +149,12 @@ bool Session::Stream(size_t from, StreamParts* parts)
     }
     feed(from, copyAt);
     const bool copied = copyAt < kept.size();
-    if (copied) catchUp_ = CatchUp{kept.TimeAt(copyAt), history_};
+    if (copied) catchUp_ = CatchUp{kept.TimeAt(copyAt), stream_};
     feed(copyAt, kept.size());
     if (!parts) return true;
-    std::vector<WarningHistory*> lasts{&history_};
+    std::vector<Stream*> lasts{&stream_};
     // The copy is taken a day after the last part's start at the soonest, so after its cut.
-    if (copied) lasts.push_back(&catchUp_->history);
+    if (copied) lasts.push_back(&catchUp_->stream);
     return parts->Finish(lasts);
 }
 
@@ -195,15 +196,15 @@ bool Session::Figures(int64_t now, int64_t warningNow, ReportFigures& figures, s
     figures = Summarise(strikes_, strikes, from, to);
     const int64_t shownTo = std::max(figures.to, warningNow);
     if (figures.now == trackedTo_) {
-        DescribeCells(history_.Stream(), figures);
+        DescribeCells(stream_.Cells(figures.now), figures);
     } else {
         // A span that ends before the newest strike is streamed anew up to its
         // end, as every report's, and on to a now before the newest strike (--now).
         const PackedStrikes& kept = *strikes_;
-        WarningHistory anew = StreamInParts(kept, kept.FirstAtOrAfter(StreamStartFor(figures.from)),
-                                            kept.FirstAfter(figures.now), settings_.warning);
-        anew.AdvanceStreamTo(figures.now);
-        DescribeCells(anew.Stream(), figures);
+        Stream anew = StreamInParts(kept, kept.FirstAtOrAfter(StreamStartFor(figures.from)),
+                                    kept.FirstAfter(figures.now), settings_.warning);
+        anew.AdvanceTo(figures.now);
+        DescribeCells(anew.Cells(figures.now), figures);
         if (warningNow < trackedTo_) {
             for (size_t i = kept.FirstAfter(figures.now); i < kept.FirstAfter(warningNow); ++i) anew.Feed(kept[i]);
             anew.Tick(warningNow);
@@ -212,7 +213,7 @@ bool Session::Figures(int64_t now, int64_t warningNow, ReportFigures& figures, s
     }
     // The warning goes on from the stream to its own now (the clock's).
     if (warningNow >= trackedTo_) {
-        WarningHistory ahead = history_;
+        Stream ahead = stream_;
         ahead.Tick(warningNow);
         figures.warning = ahead.Figures(figures.from, shownTo);
     }

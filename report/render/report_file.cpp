@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include "log/log_name.h"
 #include "report/base/file_names.h"
 
 namespace fs = std::filesystem;
@@ -19,9 +20,7 @@ namespace {
 
 bool LooksLikeALog(const fs::path& path)
 {
-    std::string name = TextOf(path.filename());
-    for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return name.size() > 5 && name[0] == 'l' && name.compare(name.size() - 4, 4, ".csv") == 0;
+    return HasLogShape(TextOf(path.filename()), true);
 }
 
 bool WriteAll(FILE* file, const std::string& text, std::string& reason)
