@@ -83,7 +83,7 @@ std::string RingLegend(const ReportFigures& f, const Units& units)
     }
     if (!f.cells.empty())
         html += "<br/>Cells: each in its own colour, a dot where it is, dashed where it has been, an arrow to where "
-                "it will be in 30 min (the ellipse: give or take).";
+                "it will be in " + std::to_string(FAR_FORECAST_SECONDS / 60) + " min (the ellipse: give or take).";
     return html;
 }
 
@@ -102,6 +102,7 @@ std::string BandLegend(const ReportFigures& f)
     return html;
 }
 
+// The radar's legend, its paragraph left open for the rings and the cells.
 std::string AgeLegend(const RadarFigures& radar)
 {
     std::string html = "<p class=\"legend\">Age: ";
