@@ -1,5 +1,6 @@
 // One poll of the gate: copy, scan, the new-record test, and dispatch.
-// The window supplies the receivers; the mapping and the timer live there too.
+// The window supplies the receivers and the pause; the mapping and the timer
+// live there too.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,11 @@ constexpr unsigned POLL_TIMER_ID = 69;
 constexpr unsigned POLL_PERIOD_MS = 15;
 constexpr std::size_t GATE_SIZE = 100;
 constexpr std::size_t GATE_SCRATCH_SIZE = 1024;
+// Between the two copies of a look that finds a new sequence: longer than a
+// host that writes a character at a time (100 us a character) takes over a
+// run of characters that the record before had too (",2026,6,5," and a
+// shared start of the time of day: 15 to 20 characters).
+constexpr unsigned SECOND_COPY_WAIT_US = 2000;
 
 class StrikeReceivers {
 public:
@@ -22,15 +28,33 @@ protected:
     ~StrikeReceivers() = default;
 };
 
+// Waits SECOND_COPY_WAIT_US before a look's second copy; tests write the
+// host's next characters instead.
+class CopyPause {
+public:
+    virtual void Wait() = 0;
+
+protected:
+    ~CopyPause() = default;
+};
+
+// For a copy of the gate that nothing writes to meanwhile.
+class NoPause : public CopyPause {
+public:
+    void Wait() override {}
+};
+
 // The sequence of the last record handled; 0 at start and never reset.
 extern uint32_t lastSequence;
-// The text of the last look that found a new sequence, until it is taken.
+// The text of a new sequence that the host was still writing at the last
+// look, until a later look finds it unchanged.
 extern char lastLook[GATE_SCRATCH_SIZE];
 
 // Copies the text up to the first zero byte, at most GATE_SIZE bytes, and
 // terminates it. A null gate gives an empty text.
 void CopyGateText(const volatile char* gate, char (&scratch)[GATE_SCRATCH_SIZE]);
 
-// A new sequence is handled at the second look that finds the same text.
+// A new sequence is handled once two copies agree: the look's own two, a
+// pause apart, or a copy and the one a look before kept.
 // gate may be null (no region or no view): nothing is then handled.
-void RunPollCycle(const volatile char* gate, StrikeReceivers& receivers);
+void RunPollCycle(const volatile char* gate, StrikeReceivers& receivers, CopyPause& pause);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "gate/poll_cycle.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -25,6 +27,22 @@ private:
     }
 };
 
+// The host during a look's pause: each pause runs the next write given, if any.
+class HostDuringPause : public CopyPause {
+public:
+    std::deque<std::function<void()>> writes;
+    std::size_t pauses = 0;
+
+    void Wait() override
+    {
+        ++pauses;
+        if (writes.empty()) return;
+        std::function<void()> write = writes.front();
+        writes.pop_front();
+        write();
+    }
+};
+
 class PollCycle : public ::testing::Test {
 protected:
     void SetUp() override
@@ -34,6 +52,7 @@ protected:
         lastSequence = 0;
         std::memset(lastLook, 0, sizeof lastLook);
         std::memset(gate, 0, sizeof gate);
+        host = HostDuringPause{};
     }
 
     // Puts a text into the gate as the host does, zero byte included.
@@ -43,20 +62,16 @@ protected:
     std::vector<std::string> Tick()
     {
         RecordingReceivers receivers;
-        RunPollCycle(gate, receivers);
+        RunPollCycle(gate, receivers, host);
         return receivers.calls;
     }
 
-    // The two looks a new record needs: the first only notes its text.
-    std::vector<std::string> Poll()
-    {
-        std::vector<std::string> first = Tick();
-        EXPECT_TRUE(first.empty()) << "handled at the first look: " << first.front();
-        return Tick();
-    }
+    // A look at a gate that the host leaves alone meanwhile.
+    std::vector<std::string> Poll() { return Tick(); }
 
     using Calls = std::vector<std::string>;
     char gate[GATE_SIZE];
+    HostDuringPause host;
 };
 
 constexpr const char* CG_25KM = "5,2026,6,5,25689,905,25,0,0,0,0,0,0,0,0";
@@ -65,7 +80,7 @@ TEST_F(PollCycle, AnUnwrittenGateNeverHandlesAnything)
 {
     for (int tick = 0; tick < 3; ++tick) EXPECT_TRUE(Poll().empty());
     RecordingReceivers receivers;
-    RunPollCycle(nullptr, receivers);
+    RunPollCycle(nullptr, receivers, host);
     EXPECT_TRUE(receivers.calls.empty());
 }
 
@@ -171,12 +186,14 @@ TEST_F(PollCycle, AFullGateWithoutZeroByteIsScanned)
     EXPECT_EQ(gateRecord.sequence, 8u);
 }
 
-TEST_F(PollCycle, ARecordIsTakenAtTheSecondLookThatFindsTheSameText)
+
+TEST_F(PollCycle, ARecordWrittenAtOnceIsTakenAtItsFirstLook)
 {
     Write(CG_25KM);
-    EXPECT_TRUE(Tick().empty());
     EXPECT_EQ(Tick(), (Calls{"row  +CG 25.000000", "csv  +CG 25.000000"}));
+    EXPECT_EQ(host.pauses, 1u) << "the second copy";
     EXPECT_TRUE(Tick().empty());
+    EXPECT_EQ(host.pauses, 1u) << "a gate that has not changed is not waited on";
 }
 
 // The host writes the sequence first: a look in between finds the new
@@ -186,31 +203,112 @@ TEST_F(PollCycle, ATornCopyIsNeverTakenAndTheWholeRecordIsTakenLater)
     Write(CG_25KM);
     Poll();
     Write("6,2026,6,5,25689,905,25,0,0,0,0,0,0,0,0"); // only the sequence written yet
-    EXPECT_TRUE(Tick().empty());
+    host.writes = {[&] { Write("6,2026,6,5,25690,1800,4"); }};
+    EXPECT_TRUE(Tick().empty()) << "changed during the pause";
     Write("6,2026,6,5,25690,1800,44,0,0,0,0,0,0,0,0"); // now whole
-    EXPECT_TRUE(Tick().empty()) << "changed since the last look";
     EXPECT_EQ(Tick(), (Calls{"row  +CG 44.000000", "csv  +CG 44.000000"}));
     EXPECT_EQ(gateRecord.timeOfDay, 25690u);
     EXPECT_EQ(gateRecord.direction10, 1800);
 }
 
+// A copy the host finished during the pause is taken at the next look that
+// finds it unchanged, with no pause.
+TEST_F(PollCycle, ARecordFinishedDuringThePauseIsTakenAtTheNextLook)
+{
+    Write("6,2026,6,5,25689");
+    host.writes = {[&] { Write("6,2026,6,5,25690,1800,44,0,0,0,0,0,0,0,0"); }};
+    EXPECT_TRUE(Tick().empty());
+    EXPECT_EQ(Tick(), (Calls{"row  +CG 44.000000", "csv  +CG 44.000000"}));
+    EXPECT_EQ(host.pauses, 1u);
+}
+
+// A host writing sequence first had finished a record before it began the
+// next: a look whose second copy shows another sequence takes the first,
+// then looks at the second as a new record.
+TEST_F(PollCycle, ARecordReplacedDuringThePauseIsTakenAndSoIsItsSuccessor)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> duringPauses; // what the gate holds after each pause
+        Calls firstTick, secondTick;
+    };
+    const char* whole7 = "7,2026,6,5,25690,1800,44,0,0,0,0,0,0,1,1";
+    const Case cases[] = {
+        {"the successor written whole", {whole7},
+         {"row  +CG 25.000000", "csv  +CG 25.000000", "row  -IC 44.000000", "csv  -IC 44.000000"}, {}},
+        {"the successor's sequence only", {"7,2026,6,5,25689,905,25,0,0,0,0,0,0,0,0", whole7},
+         {"row  +CG 25.000000", "csv  +CG 25.000000"}, {"row  -IC 44.000000", "csv  -IC 44.000000"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Write(CG_25KM);
+        for (const char* text : c.duringPauses) host.writes.push_back([this, text] { Write(text); });
+        EXPECT_EQ(Tick(), c.firstTick) << c.name;
+        EXPECT_EQ(Tick(), c.secondTick) << c.name;
+        EXPECT_TRUE(Tick().empty()) << c.name;
+    }
+}
+
+// A host that replaces its record during every pause does not hold the
+// tick: a few are taken, and the newest is looked at again next tick.
+TEST_F(PollCycle, RecordsReplacedDuringEveryPauseEndTheLookAfterAFew)
+{
+    std::vector<std::string> texts;
+    for (int i = 1; i <= 12; ++i)
+        texts.push_back(std::to_string(i) + ",2026,6,5,25689,905," + std::to_string(i) + ",0,0,0,0,0,0,0,0");
+    Write(texts[0].c_str());
+    for (std::size_t i = 1; i < texts.size(); ++i) host.writes.push_back([&, i] { Write(texts[i].c_str()); });
+    const std::size_t taken = Tick().size() / 2;
+    EXPECT_GE(taken, 1u);
+    EXPECT_LT(taken, 10u);
+    EXPECT_EQ(lastSequence, taken);
+    host.writes.clear();
+    EXPECT_EQ(Tick(), (Calls{"row  +CG " + std::to_string(static_cast<float>(taken + 1)),
+                             "csv  +CG " + std::to_string(static_cast<float>(taken + 1))}))
+        << "the newest, unchanged since, at the next tick";
+}
+
+// A copy kept because the host was writing, then replaced before a later
+// look found it again: missed, never taken torn.
+TEST_F(PollCycle, AKeptCopyReplacedBeforeTheNextLookIsNotTaken)
+{
+    Write(CG_25KM);
+    Poll();
+    Write("6,2026,6,5,25689,905,25,0,0,0,0,0,0,0,0");
+    host.writes = {[&] { Write("6,2026,6,5,25690,1800,4"); }};
+    EXPECT_TRUE(Tick().empty());
+    Write("7,2026,6,5,25700,900,9,0,0,0,0,0,0,0,0");
+    EXPECT_EQ(Tick(), (Calls{"row  +CG 9.000000", "csv  +CG 9.000000"}));
+}
+
 // A host that writes a character at a time and finishes within a tick: the
-// tick may fall after any character. The record is taken once, whole.
+// look may fall after any character (in the sequence's digits too), and
+// during each pause the host writes more characters than the longest run it
+// shares with the record before (",0,0,0,0,0,0," two places on, here). The
+// record is taken once, whole.
 TEST_F(PollCycle, ALookAfterAnyCharacterOfARecordTakesItOnceAndWhole)
 {
     const std::string before = "29,2026,6,5,25689,905,7,0,0,0,0,0,0,0,0";
     const std::string after = "30,2026,6,5,25700,1800,25,0,0,0,0,0,0,1,1";
-    for (std::size_t split = 0; split <= after.size(); ++split) {
-        SetUp();
-        Write(before.c_str());
-        Poll();
-        for (std::size_t i = 0; i < split; ++i) gate[i] = after[i];
-        Calls calls = Tick();
-        for (std::size_t i = split; i <= after.size(); ++i) gate[i] = after.c_str()[i];
-        for (int tick = 0; tick < 3; ++tick)
-            for (const std::string& call : Tick()) calls.push_back(call);
-        EXPECT_EQ(calls, (Calls{"row  -IC 25.000000", "csv  -IC 25.000000"})) << "split after " << split;
-        EXPECT_EQ(gateRecord.timeOfDay, 25700u) << split;
+    for (std::size_t pace : {16u, 20u, 50u}) {
+        for (std::size_t split = 0; split <= after.size(); ++split) {
+            SetUp();
+            Write(before.c_str());
+            Poll();
+            std::size_t written = 0;
+            auto writeUpTo = [&](std::size_t end) {
+                for (; written < end && written <= after.size(); ++written) gate[written] = after.c_str()[written];
+            };
+            writeUpTo(split);
+            for (int pause = 0; pause < 4; ++pause) host.writes.push_back([&] { writeUpTo(written + pace); });
+            Calls calls = Tick();
+            writeUpTo(after.size() + 1);
+            for (int tick = 0; tick < 3; ++tick)
+                for (const std::string& call : Tick()) calls.push_back(call);
+            EXPECT_EQ(calls, (Calls{"row  -IC 25.000000", "csv  -IC 25.000000"}))
+                << "split after " << split << ", " << pace << " characters a pause";
+            EXPECT_EQ(gateRecord.timeOfDay, 25700u) << split;
+        }
     }
 }
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "gate/gate_mapping.h"
 #include "gate/poll_cycle.h"
 #include "log/csv_log.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -114,9 +114,9 @@ int Garble(int seconds, unsigned seed, const char* allowedFile)
         std::memset(snapshot, 0, sizeof snapshot);
         std::memcpy(snapshot, text.data(), text.size());
         std::memcpy(gate.View(), snapshot, GATE_SIZE);
-        // What Corvane's next two ticks should make of it.
-        RunPollCycle(snapshot, rules);
-        RunPollCycle(snapshot, rules);
+        // What Corvane's next look should make of it.
+        NoPause still;
+        RunPollCycle(snapshot, rules, still);
         ++written;
         ::Sleep(100); // several ticks: Corvane sees every text
     }

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "app/settings.h"
 #include "app/strike_app.h"
 #include "gate/gate_poller.h"
 #include "gate/poll_cycle.h"
+#include "settings/settings.h"
 
 namespace {
 
