@@ -45,18 +45,6 @@ bool CouldBeTheSecondHalfWritten(const char* first, const char* second, const ch
 
 } // namespace
 
-void CopyGateText(const volatile char* gate, char (&scratch)[GATE_SCRATCH_SIZE])
-{
-    std::size_t length = 0;
-    // The host may rewrite the region at any moment: each byte is read once.
-    while (gate != nullptr && length < GATE_SIZE) {
-        char byte = gate[length];
-        if (byte == '\0') break;
-        scratch[length++] = byte;
-    }
-    scratch[length] = '\0';
-}
-
 // The host writes a record sequence first: a copy taken meanwhile holds the
 // new sequence with the old record's tail. A second copy a pause later
 // tells: the same text, the record was whole; the same sequence with other
