@@ -5,7 +5,7 @@
 #include "settings/settings.h"
 
 uint32_t lastSequence = 0;
-char lastLook[GATE_SCRATCH_SIZE] = {};
+GateLooks gateLooks{};
 
 namespace {
 
@@ -13,12 +13,14 @@ namespace {
 // after this many the newest waits for the next tick.
 constexpr int MOST_RECORDS_A_LOOK = 4;
 
-void Handle(const char (&text)[GATE_SCRATCH_SIZE], StrikeReceivers& receivers)
+void Take(const char (&text)[GATE_SCRATCH_SIZE], const GateRecord& record, StrikeReceivers& receivers)
 {
-    lastSequence = gateRecord.sequence;
-    std::strcpy(lastLook, text);
+    lastSequence = record.sequence;
+    std::strcpy(gateLooks.taken, text);
+    std::strcpy(gateLooks.kept, text);
+    gateLooks.keptWhole = false;
 
-    StrikeEvent event = DecodeRecord(gateRecord, settings.useMiles);
+    StrikeEvent event = DecodeRecord(record, settings.useMiles);
     if (event.kind == StrikeKind::Heartbeat) {
         receivers.ShowHeartbeat(event);
         return;
@@ -28,58 +30,79 @@ void Handle(const char (&text)[GATE_SCRATCH_SIZE], StrikeReceivers& receivers)
     if (settings.logCsv != 0) receivers.AppendCsvLine(event);
 }
 
-// A host writing the second copy's record over the text before would have
-// made the first copy too, if it is the second's start and the text
-// before's rest: a sequence of several digits half written, or only the
-// sequence.
-bool CouldBeTheSecondHalfWritten(const char* first, const char* second, const char* before)
+void Keep(const char (&text)[GATE_SCRATCH_SIZE], const GateRecord& record, bool whole)
 {
-    const std::size_t length = std::strlen(first);
-    if (std::strlen(before) != length) return false;
-    std::size_t shared = 0;
-    while (first[shared] != '\0' && first[shared] == second[shared]) ++shared;
-    std::size_t sameAsBefore = length;
-    while (sameAsBefore > 0 && first[sameAsBefore - 1] == before[sameAsBefore - 1]) --sameAsBefore;
-    return sameAsBefore <= shared;
+    std::strcpy(gateLooks.kept, text);
+    gateLooks.keptRecord = record;
+    gateLooks.keptWhole = whole;
+}
+
+// The copy a host leaves when it stops after the sequence, or in its digits:
+// a new sequence, and the record before's rest.
+bool OnlyTheSequenceNew(const char* text, const char* before)
+{
+    const char* rest = std::strchr(text, ',');
+    const char* restBefore = std::strchr(before, ',');
+    return rest != nullptr && restBefore != nullptr && std::strcmp(rest, restBefore) == 0;
+}
+
+// A copy kept as whole, and a later look that finds another sequence: the
+// host finished the kept record before it began this one, unless the kept
+// copy holds only a new sequence.
+bool KeptWholeAndReplaced(uint32_t sequence)
+{
+    return gateLooks.keptWhole && gateLooks.keptRecord.sequence != sequence &&
+           !OnlyTheSequenceNew(gateLooks.kept, gateLooks.taken);
+}
+
+// A look that found a new sequence takes a second copy a pause later: the
+// same text, the record is kept as whole; the same sequence with other text,
+// the host is writing it, and the second copy is kept to be looked at again;
+// another sequence, the host had finished the first before it began the
+// next (unless the first holds only a new sequence): the first is taken and
+// the second looked at as the first was.
+void LookAgain(const volatile char* gate, char (&look)[GATE_SCRATCH_SIZE], StrikeReceivers& receivers,
+               CopyPause& pause)
+{
+    for (int taken = 0; taken < MOST_RECORDS_A_LOOK; ++taken) {
+        pause.Wait();
+        char second[GATE_SCRATCH_SIZE];
+        CopyGateText(gate, second);
+        if (std::strcmp(second, look) == 0) {
+            Keep(look, gateRecord, true);
+            return;
+        }
+        GateRecord next = gateRecord;
+        ParseGateText(second, next);
+        if (next.sequence == gateRecord.sequence || OnlyTheSequenceNew(look, gateLooks.taken)) {
+            gateRecord = next;
+            Keep(second, next, false);
+            return;
+        }
+        Take(look, gateRecord, receivers);
+        gateRecord = next;
+        std::strcpy(look, second);
+    }
+    Keep(look, gateRecord, false);
 }
 
 } // namespace
 
 // The host writes a record sequence first: a copy taken meanwhile holds the
-// new sequence with the old record's tail. A second copy a pause later
-// tells: the same text, the record was whole; the same sequence with other
-// text, the host is writing it, and a later look takes it once it stays;
-// another sequence, the host had finished the first before it began the
-// next, unless the first could be the next's start.
+// new sequence with the old record's tail, and no copy tells whether the
+// host has paused in the middle. A record is taken once a later look finds
+// the text kept unchanged, or, kept as whole, once a later look finds its
+// successor.
 void RunPollCycle(const volatile char* gate, StrikeReceivers& receivers, CopyPause& pause)
 {
     char look[GATE_SCRATCH_SIZE];
     CopyGateText(gate, look);
     ParseGateText(look, gateRecord);
     if (gateRecord.sequence == lastSequence) return;
-    if (std::strcmp(look, lastLook) == 0) {
-        Handle(look, receivers);
+    if (std::strcmp(look, gateLooks.kept) == 0) {
+        Take(look, gateRecord, receivers);
         return;
     }
-    for (int taken = 0; taken < MOST_RECORDS_A_LOOK; ++taken) {
-        pause.Wait();
-        char second[GATE_SCRATCH_SIZE];
-        CopyGateText(gate, second);
-        if (std::strcmp(second, look) == 0) {
-            Handle(look, receivers);
-            return;
-        }
-        GateRecord next = gateRecord;
-        ParseGateText(second, next);
-        if (next.sequence == gateRecord.sequence ||
-            CouldBeTheSecondHalfWritten(look, second, lastLook)) {
-            gateRecord = next;
-            std::strcpy(lastLook, second);
-            return;
-        }
-        Handle(look, receivers);
-        gateRecord = next;
-        std::strcpy(look, second);
-    }
-    std::strcpy(lastLook, look);
+    if (KeptWholeAndReplaced(gateRecord.sequence)) Take(gateLooks.kept, gateLooks.keptRecord, receivers);
+    LookAgain(gate, look, receivers, pause);
 }

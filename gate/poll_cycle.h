@@ -15,7 +15,7 @@ constexpr std::size_t GATE_SCRATCH_SIZE = 1024;
 // Between the two copies of a look that finds a new sequence: longer than a
 // host that writes a character at a time (100 us a character) takes over a
 // run of characters that the record before had too (",2026,6,5," and a
-// shared start of the time of day: 15 to 20 characters).
+// shared start of the time of day, or ",0,0,0,0,0,0,": 13 to 20 characters).
 constexpr unsigned SECOND_COPY_WAIT_US = 2000;
 
 class StrikeReceivers {
@@ -46,15 +46,22 @@ public:
 
 // The sequence of the last record handled; 0 at start and never reset.
 extern uint32_t lastSequence;
-// The text of a new sequence that the host was still writing at the last
-// look, until a later look finds it unchanged.
-extern char lastLook[GATE_SCRATCH_SIZE];
+
+// What the looks so far found: the text of the record last taken, and a
+// new sequence looked at and not yet taken.
+struct GateLooks {
+    char taken[GATE_SCRATCH_SIZE];
+    char kept[GATE_SCRATCH_SIZE];
+    GateRecord keptRecord; // its scan
+    bool keptWhole;        // its look's two copies, a pause apart, agreed
+};
+extern GateLooks gateLooks;
 
 // Copies the text up to the first zero byte, at most GATE_SIZE bytes, and
 // terminates it. A null gate gives an empty text.
 void CopyGateText(const volatile char* gate, char (&scratch)[GATE_SCRATCH_SIZE]);
 
-// A new sequence is handled once two copies agree: the look's own two, a
-// pause apart, or a copy and the one a look before kept.
-// gate may be null (no region or no view): nothing is then handled.
+// A new sequence is handled at the next look that finds its text unchanged,
+// or, when its look's two copies agreed, at the next look that finds another
+// sequence. gate may be null (no region or no view): nothing is then handled.
 void RunPollCycle(const volatile char* gate, StrikeReceivers& receivers, CopyPause& pause);

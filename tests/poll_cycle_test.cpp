@@ -50,7 +50,7 @@ protected:
         settings = Settings{};
         gateRecord = GateRecord{};
         lastSequence = 0;
-        std::memset(lastLook, 0, sizeof lastLook);
+        gateLooks = GateLooks{};
         std::memset(gate, 0, sizeof gate);
         host = HostDuringPause{};
     }
@@ -66,8 +66,14 @@ protected:
         return receivers.calls;
     }
 
-    // A look at a gate that the host leaves alone meanwhile.
-    std::vector<std::string> Poll() { return Tick(); }
+    // The two looks a new record needs when the host leaves the gate alone:
+    // the first only keeps its text.
+    std::vector<std::string> Poll()
+    {
+        std::vector<std::string> first = Tick();
+        EXPECT_TRUE(first.empty()) << "handled at the first look: " << first.front();
+        return Tick();
+    }
 
     using Calls = std::vector<std::string>;
     char gate[GATE_SIZE];
@@ -187,63 +193,77 @@ TEST_F(PollCycle, AFullGateWithoutZeroByteIsScanned)
 }
 
 
-TEST_F(PollCycle, ARecordWrittenAtOnceIsTakenAtItsFirstLook)
+TEST_F(PollCycle, ARecordIsTakenAtTheSecondLookThatFindsTheSameText)
 {
     Write(CG_25KM);
-    EXPECT_EQ(Tick(), (Calls{"row  +CG 25.000000", "csv  +CG 25.000000"}));
-    EXPECT_EQ(host.pauses, 1u) << "the second copy";
     EXPECT_TRUE(Tick().empty());
-    EXPECT_EQ(host.pauses, 1u) << "a gate that has not changed is not waited on";
+    EXPECT_EQ(host.pauses, 1u) << "the first look's second copy";
+    EXPECT_EQ(Tick(), (Calls{"row  +CG 25.000000", "csv  +CG 25.000000"}));
+    EXPECT_TRUE(Tick().empty());
+    EXPECT_EQ(host.pauses, 1u) << "a look that finds what it found before does not pause";
+}
+
+// Records written at once closer than two ticks: a look finds each whole,
+// the next already finds the one after. Each is taken, at its successor's look.
+TEST_F(PollCycle, ARecordReplacedBeforeASecondLookIsTakenWhenItsSuccessorIsSeen)
+{
+    Write(CG_25KM);
+    EXPECT_TRUE(Tick().empty());
+    Write("6,2026,6,5,25690,1800,44,0,0,0,0,0,0,1,1");
+    EXPECT_EQ(Tick(), (Calls{"row  +CG 25.000000", "csv  +CG 25.000000"}));
+    Write("7,2026,6,5,25691,0,0,0,0,0,0,0,0,-9,0");
+    EXPECT_EQ(Tick(), (Calls{"row  -IC 44.000000", "csv  -IC 44.000000"}));
+    EXPECT_EQ(Tick(), (Calls{"heartbeat noise 0.000000"}));
+    EXPECT_TRUE(Tick().empty());
 }
 
 // The host writes the sequence first: a look in between finds the new
 // sequence with the rest of the record before.
 TEST_F(PollCycle, ATornCopyIsNeverTakenAndTheWholeRecordIsTakenLater)
 {
-    Write(CG_25KM);
-    Poll();
-    Write("6,2026,6,5,25689,905,25,0,0,0,0,0,0,0,0"); // only the sequence written yet
-    host.writes = {[&] { Write("6,2026,6,5,25690,1800,4"); }};
-    EXPECT_TRUE(Tick().empty()) << "changed during the pause";
-    Write("6,2026,6,5,25690,1800,44,0,0,0,0,0,0,0,0"); // now whole
-    EXPECT_EQ(Tick(), (Calls{"row  +CG 44.000000", "csv  +CG 44.000000"}));
-    EXPECT_EQ(gateRecord.timeOfDay, 25690u);
-    EXPECT_EQ(gateRecord.direction10, 1800);
-}
-
-// A copy the host finished during the pause is taken at the next look that
-// finds it unchanged, with no pause.
-TEST_F(PollCycle, ARecordFinishedDuringThePauseIsTakenAtTheNextLook)
-{
-    Write("6,2026,6,5,25689");
-    host.writes = {[&] { Write("6,2026,6,5,25690,1800,44,0,0,0,0,0,0,0,0"); }};
-    EXPECT_TRUE(Tick().empty());
-    EXPECT_EQ(Tick(), (Calls{"row  +CG 44.000000", "csv  +CG 44.000000"}));
-    EXPECT_EQ(host.pauses, 1u);
+    struct Case {
+        const char* name;
+        std::vector<const char*> duringPause; // the host's writes during each pause
+    };
+    const Case cases[] = {
+        {"the host writing during the pause", {"6,2026,6,5,25690,1800,4"}},
+        {"the host stopped for the whole pause", {}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Write(CG_25KM);
+        Poll();
+        Write("6,2026,6,5,25689,905,25,0,0,0,0,0,0,0,0"); // only the sequence written yet
+        for (const char* text : c.duringPause) host.writes.push_back([this, text] { Write(text); });
+        EXPECT_TRUE(Tick().empty()) << c.name;
+        Write("6,2026,6,5,25690,1800,44,0,0,0,0,0,0,0,0"); // now whole
+        EXPECT_TRUE(Tick().empty()) << c.name << ": changed since the last look";
+        EXPECT_EQ(Tick(), (Calls{"row  +CG 44.000000", "csv  +CG 44.000000"})) << c.name;
+        EXPECT_EQ(gateRecord.timeOfDay, 25690u) << c.name;
+    }
 }
 
 // A host writing sequence first had finished a record before it began the
 // next: a look whose second copy shows another sequence takes the first,
-// then looks at the second as a new record.
+// and keeps the second as the first look would have.
 TEST_F(PollCycle, ARecordReplacedDuringThePauseIsTakenAndSoIsItsSuccessor)
 {
     struct Case {
         const char* name;
         std::vector<const char*> duringPauses; // what the gate holds after each pause
-        Calls firstTick, secondTick;
+        Calls secondTick;
     };
     const char* whole7 = "7,2026,6,5,25690,1800,44,0,0,0,0,0,0,1,1";
     const Case cases[] = {
-        {"the successor written whole", {whole7},
-         {"row  +CG 25.000000", "csv  +CG 25.000000", "row  -IC 44.000000", "csv  -IC 44.000000"}, {}},
+        {"the successor written whole", {whole7}, {"row  -IC 44.000000", "csv  -IC 44.000000"}},
         {"the successor's sequence only", {"7,2026,6,5,25689,905,25,0,0,0,0,0,0,0,0", whole7},
-         {"row  +CG 25.000000", "csv  +CG 25.000000"}, {"row  -IC 44.000000", "csv  -IC 44.000000"}},
+         {"row  -IC 44.000000", "csv  -IC 44.000000"}},
     };
     for (const Case& c : cases) {
         SetUp();
         Write(CG_25KM);
         for (const char* text : c.duringPauses) host.writes.push_back([this, text] { Write(text); });
-        EXPECT_EQ(Tick(), c.firstTick) << c.name;
+        EXPECT_EQ(Tick(), (Calls{"row  +CG 25.000000", "csv  +CG 25.000000"})) << c.name;
         EXPECT_EQ(Tick(), c.secondTick) << c.name;
         EXPECT_TRUE(Tick().empty()) << c.name;
     }
@@ -268,9 +288,10 @@ TEST_F(PollCycle, RecordsReplacedDuringEveryPauseEndTheLookAfterAFew)
         << "the newest, unchanged since, at the next tick";
 }
 
-// A copy kept because the host was writing, then replaced before a later
-// look found it again: missed, never taken torn.
-TEST_F(PollCycle, AKeptCopyReplacedBeforeTheNextLookIsNotTaken)
+// A copy the host was still writing, replaced before a later look found it
+// again: missed, never taken torn. So is a copy that two copies found the
+// same while the host had stopped after the sequence.
+TEST_F(PollCycle, ACopyNotSeenWholeIsNeverTaken)
 {
     Write(CG_25KM);
     Poll();
@@ -278,19 +299,26 @@ TEST_F(PollCycle, AKeptCopyReplacedBeforeTheNextLookIsNotTaken)
     host.writes = {[&] { Write("6,2026,6,5,25690,1800,4"); }};
     EXPECT_TRUE(Tick().empty());
     Write("7,2026,6,5,25700,900,9,0,0,0,0,0,0,0,0");
+    EXPECT_TRUE(Tick().empty()) << "the host was writing 6";
     EXPECT_EQ(Tick(), (Calls{"row  +CG 9.000000", "csv  +CG 9.000000"}));
+
+    Write("8,2026,6,5,25700,900,9,0,0,0,0,0,0,0,0"); // the host stopped after the sequence
+    EXPECT_TRUE(Tick().empty());
+    Write("9,2026,6,5,25720,950,13,0,0,0,0,0,0,0,0"); // and wrote 8 and 9 before the next look
+    EXPECT_TRUE(Tick().empty()) << "the copy of 8 holds the record before";
+    EXPECT_EQ(Tick(), (Calls{"row  +CG 13.000000", "csv  +CG 13.000000"}));
 }
 
 // A host that writes a character at a time and finishes within a tick: the
 // look may fall after any character (in the sequence's digits too), and
-// during each pause the host writes more characters than the longest run it
-// shares with the record before (",0,0,0,0,0,0," two places on, here). The
-// record is taken once, whole.
+// during its pauses the host writes on at any pace, or stops. The record is
+// taken once, whole, also when the next record follows before a third look.
 TEST_F(PollCycle, ALookAfterAnyCharacterOfARecordTakesItOnceAndWhole)
 {
     const std::string before = "29,2026,6,5,25689,905,7,0,0,0,0,0,0,0,0";
     const std::string after = "30,2026,6,5,25700,1800,25,0,0,0,0,0,0,1,1";
-    for (std::size_t pace : {16u, 20u, 50u}) {
+    const std::string next = "31,2026,6,5,25710,1800,31,0,0,0,0,0,0,0,0";
+    for (std::size_t pace : {0u, 1u, 5u, 16u, 50u}) {
         for (std::size_t split = 0; split <= after.size(); ++split) {
             SetUp();
             Write(before.c_str());
@@ -303,11 +331,11 @@ TEST_F(PollCycle, ALookAfterAnyCharacterOfARecordTakesItOnceAndWhole)
             for (int pause = 0; pause < 4; ++pause) host.writes.push_back([&] { writeUpTo(written + pace); });
             Calls calls = Tick();
             writeUpTo(after.size() + 1);
-            for (int tick = 0; tick < 3; ++tick)
-                for (const std::string& call : Tick()) calls.push_back(call);
+            for (const std::string& call : Tick()) calls.push_back(call);
+            Write(next.c_str());
+            for (const std::string& call : Tick()) calls.push_back(call);
             EXPECT_EQ(calls, (Calls{"row  -IC 25.000000", "csv  -IC 25.000000"}))
                 << "split after " << split << ", " << pace << " characters a pause";
-            EXPECT_EQ(gateRecord.timeOfDay, 25700u) << split;
         }
     }
 }

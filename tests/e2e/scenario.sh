@@ -167,9 +167,9 @@ slow_writer)
     start_corvane
     # Each record once the one before is listed, so that a busy machine's
     # stall costs none; the writes still meet the tick at every phase.
-    feed send --listed --interval 60 --char-time 100 $(for i in $(seq 1 40); do record $i; done)
+    feed send --listed --interval 60 --char-time 100 $(for i in $(seq 1 80); do record $i; done)
     end_corvane close
-    for i in $(seq 1 40); do line "$i"; done >sent.csv
+    for i in $(seq 1 80); do line "$i"; done >sent.csv
     all_logged L20260605.csv sent.csv
     ;;
 close_records)

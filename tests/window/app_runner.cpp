@@ -28,7 +28,7 @@ AppRunner::AppRunner()
     settings = Settings{};
     gateRecord = GateRecord{};
     lastSequence = 0;
-    lastLook[0] = '\0';
+    gateLooks = GateLooks{};
     thread_ = std::thread([this] {
         threadId_ = ::GetCurrentThreadId();
         theApp.InitInstance();
