@@ -57,7 +57,8 @@ void ListedRecord(benchmark::State& state)
     unsigned sequence = 1;
     for (auto _ : state) {
         std::snprintf(gate, sizeof gate, RECORD, ++sequence);
-        RunPollCycle(gate, receivers, still);
+        RunPollCycle(gate, receivers, still); // the look that keeps the new text
+        RunPollCycle(gate, receivers, still); // the look that takes it
     }
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(dir);

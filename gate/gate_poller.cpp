@@ -4,14 +4,14 @@
 
 CGateMapping gateRegion;
 
-void CYieldingPause::Wait()
+void CSpinPause::Wait()
 {
     LARGE_INTEGER frequency, start, now;
     ::QueryPerformanceFrequency(&frequency);
     ::QueryPerformanceCounter(&start);
     const LONGLONG ticks = frequency.QuadPart * SECOND_COPY_WAIT_US / 1000000;
     do {
-        ::SwitchToThread();
+        YieldProcessor();
         ::QueryPerformanceCounter(&now);
     } while (now.QuadPart - start.QuadPart < ticks);
 }

@@ -9,9 +9,10 @@
 // Holds gateMapping and gateView: null when creation, or mapping, failed.
 extern CGateMapping gateRegion;
 
-// Gives the processor away until SECOND_COPY_WAIT_US have passed: Sleep
-// cannot wait under a timer period.
-class CYieldingPause : public CopyPause {
+// Waits SECOND_COPY_WAIT_US on the processor: Sleep cannot wait under a
+// timer period, and a yield, on a busy machine, gives the processor away for
+// a whole time slice, in which the next records come and go.
+class CSpinPause : public CopyPause {
 public:
     void Wait() override;
 };

@@ -40,7 +40,7 @@ void CStrikeDlg::PollGate()
 {
     POLL_TRACE(TraceMark::CycleStart);
     WindowReceivers receivers(*this);
-    CYieldingPause pause;
+    CSpinPause pause;
     RunPollCycle(gateRegion.View(), receivers, pause);
 }
 

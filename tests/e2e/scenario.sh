@@ -79,7 +79,7 @@ replay)
     cp "$source/tests/e2e/data/recorded.csv" input.csv
     mkdir out && cd out
     start_corvane
-    (cd .. && feed replay --speed 1000 --min-gap 60 input.csv)
+    (cd .. && feed replay --speed 1000 --min-gap 60 --listed input.csv)
     driver wait-rows "$(wc -l <../input.csv)"
     end_corvane close
     same L20260605.csv ../input.csv

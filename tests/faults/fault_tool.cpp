@@ -114,8 +114,9 @@ int Garble(int seconds, unsigned seed, const char* allowedFile)
         std::memset(snapshot, 0, sizeof snapshot);
         std::memcpy(snapshot, text.data(), text.size());
         std::memcpy(gate.View(), snapshot, GATE_SIZE);
-        // What Corvane's next look should make of it.
+        // What Corvane's next two looks should make of it.
         NoPause still;
+        RunPollCycle(snapshot, rules, still);
         RunPollCycle(snapshot, rules, still);
         ++written;
         ::Sleep(100); // several ticks: Corvane sees every text

@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FormattingReceivers receivers;
     lastSequence = ~gateRecord.sequence; // every input counts as a new record
     NoPause still;
+    RunPollCycle(gate, receivers, still); // the first look only keeps the text
     RunPollCycle(gate, receivers, still);
     return 0;
 }
