@@ -19,6 +19,7 @@ void Take(const char (&text)[GATE_SCRATCH_SIZE], const GateRecord& record, Strik
     std::strcpy(gateLooks.taken, text);
     std::strcpy(gateLooks.kept, text);
     gateLooks.keptWhole = false;
+    if (gateLooks.recordsSinceWriting < RECORDS_TO_TRUST_A_WRITING_HOST) ++gateLooks.recordsSinceWriting;
 
     StrikeEvent event = DecodeRecord(record, settings.useMiles);
     if (event.kind == StrikeKind::Heartbeat) {
@@ -28,6 +29,17 @@ void Take(const char (&text)[GATE_SCRATCH_SIZE], const GateRecord& record, Strik
     if (event.kind == StrikeKind::Noise && settings.includeNoise != 1) return;
     receivers.AddStrikeRow(event);
     if (settings.logCsv != 0) receivers.AppendCsvLine(event);
+}
+
+void CaughtWriting()
+{
+    gateLooks.recordsSinceWriting = 0;
+}
+
+// A host that no look lately caught writing writes its records at once.
+bool WritesAtOnce()
+{
+    return gateLooks.recordsSinceWriting >= RECORDS_TO_TRUST_A_WRITING_HOST;
 }
 
 void Keep(const char (&text)[GATE_SCRATCH_SIZE], const GateRecord& record, bool whole)
@@ -48,19 +60,20 @@ bool OnlyTheSequenceNew(const char* text, const char* before)
 
 // A copy kept as whole, and a later look that finds another sequence: the
 // host finished the kept record before it began this one, unless the kept
-// copy holds only a new sequence.
+// copy holds only a new sequence, or the host is one that looks lately
+// caught writing (it may have stopped in the middle for the whole pause).
 bool KeptWholeAndReplaced(uint32_t sequence)
 {
-    return gateLooks.keptWhole && gateLooks.keptRecord.sequence != sequence &&
+    return gateLooks.keptWhole && gateLooks.keptRecord.sequence != sequence && WritesAtOnce() &&
            !OnlyTheSequenceNew(gateLooks.kept, gateLooks.taken);
 }
 
 // A look that found a new sequence takes a second copy a pause later: the
 // same text, the record is kept as whole; the same sequence with other text,
 // the host is writing it, and the second copy is kept to be looked at again;
-// another sequence, the host had finished the first before it began the
-// next (unless the first holds only a new sequence): the first is taken and
-// the second looked at as the first was.
+// another sequence, a host that writes at once had finished the first
+// before it began the next (unless the first holds only a new sequence): the
+// first is taken and the second looked at as the first was.
 void LookAgain(const volatile char* gate, char (&look)[GATE_SCRATCH_SIZE], StrikeReceivers& receivers,
                CopyPause& pause)
 {
@@ -74,7 +87,9 @@ void LookAgain(const volatile char* gate, char (&look)[GATE_SCRATCH_SIZE], Strik
         }
         GateRecord next = gateRecord;
         ParseGateText(second, next);
-        if (next.sequence == gateRecord.sequence || OnlyTheSequenceNew(look, gateLooks.taken)) {
+        const bool writing = next.sequence == gateRecord.sequence || OnlyTheSequenceNew(look, gateLooks.taken);
+        if (writing) CaughtWriting();
+        if (writing || !WritesAtOnce()) {
             gateRecord = next;
             Keep(second, next, false);
             return;
@@ -91,8 +106,8 @@ void LookAgain(const volatile char* gate, char (&look)[GATE_SCRATCH_SIZE], Strik
 // The host writes a record sequence first: a copy taken meanwhile holds the
 // new sequence with the old record's tail, and no copy tells whether the
 // host has paused in the middle. A record is taken once a later look finds
-// the text kept unchanged, or, kept as whole, once a later look finds its
-// successor.
+// the text kept unchanged, or, kept as whole from a host that writes at
+// once, once a later look finds its successor.
 void RunPollCycle(const volatile char* gate, StrikeReceivers& receivers, CopyPause& pause)
 {
     char look[GATE_SCRATCH_SIZE];
@@ -103,6 +118,7 @@ void RunPollCycle(const volatile char* gate, StrikeReceivers& receivers, CopyPau
         Take(look, gateRecord, receivers);
         return;
     }
+    if (gateLooks.keptWhole && gateLooks.keptRecord.sequence == gateRecord.sequence) CaughtWriting();
     if (KeptWholeAndReplaced(gateRecord.sequence)) Take(gateLooks.kept, gateLooks.keptRecord, receivers);
     LookAgain(gate, look, receivers, pause);
 }

@@ -17,6 +17,9 @@ constexpr std::size_t GATE_SCRATCH_SIZE = 1024;
 // run of characters that the record before had too (",2026,6,5," and a
 // shared start of the time of day, or ",0,0,0,0,0,0,": 13 to 20 characters).
 constexpr unsigned SECOND_COPY_WAIT_US = 2000;
+// A host that a look caught writing a record may stop in the middle of one
+// for longer than a pause: its copies are trusted only a later look on.
+constexpr int RECORDS_TO_TRUST_A_WRITING_HOST = 100;
 
 class StrikeReceivers {
 public:
@@ -47,13 +50,15 @@ public:
 // The sequence of the last record handled; 0 at start and never reset.
 extern uint32_t lastSequence;
 
-// What the looks so far found: the text of the record last taken, and a
-// new sequence looked at and not yet taken.
+// What the looks so far found: the text of the record last taken, a new
+// sequence looked at and not yet taken, and how lately a look caught the
+// host writing.
 struct GateLooks {
     char taken[GATE_SCRATCH_SIZE];
     char kept[GATE_SCRATCH_SIZE];
     GateRecord keptRecord; // its scan
     bool keptWhole;        // its look's two copies, a pause apart, agreed
+    int recordsSinceWriting = RECORDS_TO_TRUST_A_WRITING_HOST; // taken since a look caught the host writing
 };
 extern GateLooks gateLooks;
 
@@ -62,6 +67,6 @@ extern GateLooks gateLooks;
 void CopyGateText(const volatile char* gate, char (&scratch)[GATE_SCRATCH_SIZE]);
 
 // A new sequence is handled at the next look that finds its text unchanged,
-// or, when its look's two copies agreed, at the next look that finds another
-// sequence. gate may be null (no region or no view): nothing is then handled.
+// or, when its look's two copies agreed and the host writes at once, at the
+// next look that finds another sequence. gate may be null (no region or no view): nothing is then handled.
 void RunPollCycle(const volatile char* gate, StrikeReceivers& receivers, CopyPause& pause);

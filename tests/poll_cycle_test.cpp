@@ -309,10 +309,44 @@ TEST_F(PollCycle, ACopyNotSeenWholeIsNeverTaken)
     EXPECT_EQ(Tick(), (Calls{"row  +CG 13.000000", "csv  +CG 13.000000"}));
 }
 
+// A host that a look caught writing may stop in the middle of a record for
+// longer than a pause: for its next records only a second look takes one,
+// and a record replaced before it is missed, never taken torn.
+TEST_F(PollCycle, AHostCaughtWritingIsTrustedOnlyASecondLookOnForAWhile)
+{
+    auto text = [](int sequence) {
+        return std::to_string(sequence) + ",2026,6,5," + std::to_string(25000 + sequence) + ",905," +
+               std::to_string(sequence) + ",0,0,0,0,0,0,0,0";
+    };
+    Write("1,2026,6,5,25689");
+    host.writes = {[&] { Write(text(1).c_str()); }};
+    EXPECT_TRUE(Tick().empty());
+    EXPECT_EQ(Tick().size(), 2u);
+    int sequence = 2;
+    auto recordReplacedBeforeASecondLook = [&] {
+        Write(text(sequence).c_str());
+        Tick();
+        Write(text(sequence + 1).c_str());
+        const bool taken = Tick().size() == 2;
+        EXPECT_EQ(Tick().size(), 2u) << "the record after it, at its second look";
+        sequence += 2;
+        return taken;
+    };
+    EXPECT_FALSE(recordReplacedBeforeASecondLook());
+    Write(text(sequence).c_str());
+    host.writes = {[&] { Write(text(sequence + 1).c_str()); }};
+    EXPECT_TRUE(Tick().empty()) << "nor one replaced during the pause";
+    EXPECT_EQ(Tick().size(), 2u);
+    sequence += 2;
+    while (sequence < 2 * RECORDS_TO_TRUST_A_WRITING_HOST) EXPECT_FALSE(recordReplacedBeforeASecondLook()) << sequence;
+    EXPECT_TRUE(recordReplacedBeforeASecondLook()) << "trusted again after " << sequence << " records";
+}
+
 // A host that writes a character at a time and finishes within a tick: the
 // look may fall after any character (in the sequence's digits too), and
 // during its pauses the host writes on at any pace, or stops. The record is
-// taken once, whole, also when the next record follows before a third look.
+// taken once, whole, by the time two more looks have found it written, and
+// not again when the next record follows.
 TEST_F(PollCycle, ALookAfterAnyCharacterOfARecordTakesItOnceAndWhole)
 {
     const std::string before = "29,2026,6,5,25689,905,7,0,0,0,0,0,0,0,0";
@@ -331,7 +365,8 @@ TEST_F(PollCycle, ALookAfterAnyCharacterOfARecordTakesItOnceAndWhole)
             for (int pause = 0; pause < 4; ++pause) host.writes.push_back([&] { writeUpTo(written + pace); });
             Calls calls = Tick();
             writeUpTo(after.size() + 1);
-            for (const std::string& call : Tick()) calls.push_back(call);
+            for (int tick = 0; tick < 2; ++tick)
+                for (const std::string& call : Tick()) calls.push_back(call);
             Write(next.c_str());
             for (const std::string& call : Tick()) calls.push_back(call);
             EXPECT_EQ(calls, (Calls{"row  -IC 25.000000", "csv  -IC 25.000000"}))
