@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/warning_score.h"
-#include "report/strikes.h"
+#include "report/reading/strikes.h"
 
 namespace fs = std::filesystem;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "report/strikes.h"
-#include "report/warning.h"
+#include "report/reading/strikes.h"
+#include "report/stream/warning.h"
 #include "tools/gate_feed/season.h"
 
 // A warning in force from start until its all clear at end.

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "report/packed_strikes.h"
+#include "report/reading/packed_strikes.h"
 
 namespace {
 

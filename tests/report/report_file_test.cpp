@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "report/launch.h"
-#include "report/report_file.h"
+#include "report/program/launch.h"
+#include "report/render/report_file.h"
 #include "work_dir.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "report/cell_view.h"
-#include "report/strikes.h"
+#include "report/stream/cell_view.h"
+#include "report/reading/strikes.h"
 
 struct TrueCell {
     double bornMinutes, diesMinutes;

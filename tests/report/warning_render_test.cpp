@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "report/render_svg.h"
-#include "report/summary.h"
-#include "report/warning_text.h"
+#include "report/render/render_svg.h"
+#include "report/figures/summary.h"
+#include "report/figures/warning_text.h"
 #include "work_dir.h"
 
 namespace {

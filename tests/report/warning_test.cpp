@@ -4,10 +4,10 @@
 #include <random>
 #include <vector>
 
-#include "report/cell_threat.h"
-#include "report/edge_band.h"
-#include "report/strike_threat.h"
-#include "report/warning.h"
+#include "report/stream/cell_threat.h"
+#include "report/stream/edge_band.h"
+#include "report/stream/strike_threat.h"
+#include "report/stream/warning.h"
 
 namespace {
 
@@ -160,6 +160,27 @@ TEST(StrikeThreat, TheNearestForCautionTheLatestWithinForWarning)
     t = threat.At(T0 + 60 * MIN);
     EXPECT_EQ(t.caution.source, ThreatSource::None);
     EXPECT_LT(t.nearestKm, 0);
+}
+
+// A strike cautions for the clear time after it fell, whatever the lead time.
+TEST(StrikeThreat, TheNearestIsKeptForTheClearTime)
+{
+    const struct {
+        int64_t leadMinutes, clearMinutes;
+    } cases[] = {{10, 40}, {50, 20}};
+    for (const auto& c : cases) {
+        WarningSettings settings;
+        settings.leadSeconds = c.leadMinutes * MIN, settings.clearSeconds = c.clearMinutes * MIN;
+        StrikeThreat threat{settings};
+        threat.Add(Discharge(T0, 20));
+        for (int64_t minute = 1; minute <= 60; ++minute) {
+            const Threat t = threat.At(T0 + minute * MIN);
+            const bool kept = minute < c.clearMinutes;
+            EXPECT_EQ(t.caution.source, kept ? ThreatSource::Strike : ThreatSource::None)
+                << "lead " << c.leadMinutes << " min, clear " << c.clearMinutes << " min, at minute " << minute;
+            EXPECT_EQ(t.nearestKm, kept ? 20 : -1) << minute;
+        }
+    }
 }
 
 CellView Cell(int id, Vec2 position, Vec2 velocity, double sigmaKm = 2, double speedSigma = 5)
@@ -317,7 +338,7 @@ TEST(CellThreat, FollowsTheWarningDistanceAndLeadTime)
 
 } // namespace
 
-#include "report/warning_text.h"
+#include "report/figures/warning_text.h"
 
 namespace {
 
@@ -377,7 +398,7 @@ TEST(WarningBanner, SaysTheStateItsReasonAndTimesInWords)
 
 } // namespace
 
-#include "report/launch.h"
+#include "report/program/launch.h"
 
 namespace {
 

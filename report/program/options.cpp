@@ -1,0 +1,228 @@
+#include "report/program/options.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "log/csv_reader.h"
+
+const char* const REPORT_USAGE =
+    "usage: corvane-report [options] FILE|DIR...\n"
+    "\n"
+    "Reads Corvane's daily logs (a directory: its L*.csv files) and writes one\n"
+    "self-contained HTML report: a radar of the strikes by bearing and distance,\n"
+    "the strike rate and the nearest strike over time, counts per type, and each\n"
+    "storm cell's track: where it is, where it moves, how close it comes, when.\n"
+    "\n"
+    "  --out FILE          the report (default corvane-report.html; with --json,\n"
+    "                      standard output); - is standard output. Never a log:\n"
+    "                      an input or any L*.csv is refused\n"
+    "  --last DURATION     only the last DURATION up to the newest strike:\n"
+    "                      90m, 2h, 1h30m, 1d\n"
+    "  --from TIME         only from TIME on, and\n"
+    "  --to TIME           up to TIME: 2026-06-05 17:30, 2026-06-05T17:30:00,\n"
+    "                      2026-06-05, or 17:30 on the newest strike's day\n"
+    "  --miles             distances and speeds in miles\n"
+    "  --json              the same figures as JSON (in km: not with --miles),\n"
+    "                      no HTML\n"
+    "  --strict            refuse the logs at the first line that is not a\n"
+    "                      Corvane log's or cannot be true (by default such\n"
+    "                      lines are left out, counted and named)\n"
+    "  --watch SECONDS     keep running: look at the logs every SECONDS and write\n"
+    "                      the report anew when one changes; the page reloads\n"
+    "                      itself at the same interval\n"
+    "  --now TIME          the report as of TIME (as --to), the strikes after it\n"
+    "                      left out; default the clock's time, or the newest\n"
+    "                      strike of a log more than a day old\n"
+    "  --warning-distance D  lightning within D, or a cell forecast there within\n"
+    "                      minutes, warns (default 10 km, 6 mi)\n"
+    "  --caution-distance D  lightning within D cautions (default 30 km, 19 mi)\n"
+    "  --lead-time DURATION  a cell forecast within the warning distance this soon\n"
+    "                      cautions (default 30m)\n"
+    "  --clear-time DURATION  the all clear after this long with nothing at\n"
+    "                      warning level (default 30m)\n"
+    "  --alarm-command CMD with --watch: run CMD at each change of the warning's\n"
+    "                      state, with CORVANE_STATE, CORVANE_PREVIOUS_STATE,\n"
+    "                      CORVANE_REASON, CORVANE_AT, CORVANE_SINCE,\n"
+    "                      CORVANE_ALL_CLEAR_AT and CORVANE_NEAREST_KM set\n"
+    "  --alarm-log FILE    with --watch: append a CSV line to FILE at each change\n"
+    "  --timings           how long reading, grouping and writing took, on\n"
+    "                      standard error\n"
+    "  --help, --version\n"
+    "\n"
+    "Times are those of the logs (the detector host's clock).\n"
+    "\n"
+    "Exit codes: 0 the report was written; 1 it could not be written (the\n"
+    "message says why; an old report stays as it was); 2 bad input or options:\n"
+    "a missing or unreadable log, a file with no Corvane line at all, no strike\n"
+    "in the span, an --out that would overwrite a log, a bad line with --strict.\n";
+
+namespace {
+
+bool ParseDuration(const std::string& text, int64_t& seconds)
+{
+    seconds = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t digits = 0;
+        int64_t number = 0;
+        while (i + digits < text.size() && text[i + digits] >= '0' && text[i + digits] <= '9' && digits < 9)
+            number = number * 10 + (text[i + digits++] - '0');
+        if (digits == 0 || i + digits >= text.size()) return false;
+        const char unit = text[i + digits];
+        const int64_t scale = unit == 's' ? 1 : unit == 'm' ? 60 : unit == 'h' ? 3600 : unit == 'd' ? 86400 : 0;
+        if (scale == 0) return false;
+        seconds += number * scale;
+        i += digits + 1;
+    }
+    return seconds > 0;
+}
+
+// "2026-06-05", "2026-06-05 17:30[:00]", "2026-06-05T17:30[:00]" or "17:30[:00]".
+bool ParseTime(const std::string& text, GivenTime& time)
+{
+    unsigned year = 0, month = 0, day = 0, hours = 0, minutes = 0, seconds = 0;
+    char separator = 0;
+    int used = 0;
+    time = {};
+    time.given = true;
+    if (std::sscanf(text.c_str(), "%4u-%2u-%2u%n", &year, &month, &day, &used) == 3 && used == 10) {
+        time.hasDate = true;
+        const std::string rest = text.substr(10);
+        if (!rest.empty()) {
+            used = 0;
+            const int fields = std::sscanf(rest.c_str(), "%c%2u:%2u%n:%2u%n", &separator, &hours, &minutes,
+                                           &used, &seconds, &used);
+            if (fields < 3 || (separator != ' ' && separator != 'T') || static_cast<size_t>(used) != rest.size())
+                return false;
+        }
+        if (!IsCalendarDate(year, month, day)) return false;
+        StrikeEvent date{};
+        date.year = year, date.month = month, date.day = day;
+        date.hours = hours, date.minutes = minutes, date.seconds = seconds;
+        time.seconds = LogTimeSeconds(date);
+    } else {
+        used = 0;
+        const int fields = std::sscanf(text.c_str(), "%2u:%2u%n:%2u%n", &hours, &minutes, &used, &seconds, &used);
+        if (fields < 2 || static_cast<size_t>(used) != text.size()) return false;
+        time.seconds = hours * 3600 + minutes * 60 + seconds;
+    }
+    return hours < 24 && minutes < 60 && seconds < 60;
+}
+
+} // namespace
+
+bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& o, std::string& error)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::optional<std::string> inline_;
+        if (const size_t equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos)
+            inline_ = arg.substr(equals + 1), arg.resize(equals);
+        auto value = [&](std::string& text) {
+            if (inline_) {
+                text = *inline_;
+                inline_.reset();
+                return true;
+            }
+            if (i + 1 >= args.size()) {
+                error = "option " + arg + " needs a value";
+                return false;
+            }
+            text = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--miles") {
+            o.miles = true;
+        } else if (arg == "--json") {
+            o.json = true;
+        } else if (arg == "--strict") {
+            o.strict = true;
+        } else if (arg == "--timings") {
+            o.timings = true;
+        } else if (arg == "--out") {
+            if (!value(o.out)) return false;
+            if (o.out.empty()) return error = "--out needs a file name", false;
+            o.outGiven = true;
+        } else if (arg == "--last") {
+            if (!value(text)) return false;
+            if (!ParseDuration(text, o.span.lastSeconds))
+                return error = "--last wants a duration such as 90m, 2h or 1h30m, not \"" + text + "\"", false;
+        } else if (arg == "--from" || arg == "--to") {
+            if (!value(text)) return false;
+            GivenTime& time = arg == "--from" ? o.span.from : o.span.to;
+            if (!ParseTime(text, time))
+                return error = arg + " wants a time such as 2026-06-05 17:30 or 17:30, not \"" + text + "\"", false;
+            if (arg == "--to" && text.size() == 10) time.seconds += 86399; // to the end of that day
+        } else if (arg == "--now") {
+            if (!value(text)) return false;
+            if (!ParseTime(text, o.span.now))
+                return error = "--now wants a time such as 2026-06-05 17:30 or 17:30, not \"" + text + "\"", false;
+        } else if (arg == "--warning-distance" || arg == "--caution-distance") {
+            if (!value(text)) return false;
+            char* end = nullptr;
+            double& distance = arg == "--warning-distance" ? o.warningDistance : o.cautionDistance;
+            distance = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !(distance >= 1 && distance <= 500))
+                return error = arg + " wants a distance from 1 to 500, not \"" + text + "\"", false;
+        } else if (arg == "--lead-time" || arg == "--clear-time") {
+            if (!value(text)) return false;
+            if (!ParseDuration(text, arg == "--lead-time" ? o.leadSeconds : o.clearSeconds))
+                return error = arg + " wants a duration such as 30m or 1h, not \"" + text + "\"", false;
+        } else if (arg == "--alarm-command" || arg == "--alarm-log") {
+            if (!value(arg == "--alarm-command" ? o.alarmCommand : o.alarmLog)) return false;
+        } else if (arg == "--watch") {
+            if (!value(text)) return false;
+            char* end = nullptr;
+            o.watchSeconds = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !(o.watchSeconds >= 0.2 && o.watchSeconds <= 3600))
+                return error = "--watch wants seconds from 0.2 to 3600, not \"" + text + "\"", false;
+        } else if (arg == "--") {
+            o.inputs.insert(o.inputs.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+            break;
+        } else if (arg.rfind("--", 0) == 0 || (arg.size() > 1 && arg[0] == '-')) {
+            return error = "unknown option " + arg + " (see corvane-report --help)", false;
+        } else {
+            o.inputs.push_back(arg);
+        }
+        if (inline_) return error = "option " + arg + " takes no value", false;
+    }
+    if (o.help || o.version) return true;
+    if (o.span.lastSeconds > 0 && o.span.from.given) return error = "--last and --from cannot be given together", false;
+    if (o.json && o.watchSeconds > 0) return error = "--json and --watch cannot be given together", false;
+    if (o.json && o.miles)
+        return error = "--json always gives kilometres (its fields end in _km); leave out --miles", false;
+    if (o.json && !o.outGiven) o.out = STANDARD_OUTPUT;
+    if (o.watchSeconds > 0 && o.out == STANDARD_OUTPUT)
+        return error = "--watch writes a file again and again: --out - cannot be watched", false;
+    if (o.inputs.empty()) return error = "no log given (see corvane-report --help)", false;
+    if ((!o.alarmCommand.empty() || !o.alarmLog.empty()) && o.watchSeconds <= 0)
+        return error = "--alarm-command and --alarm-log need --watch", false;
+    if (o.warningDistance > 0 && o.cautionDistance > 0 && o.cautionDistance < o.warningDistance)
+        return error = "--caution-distance cannot be less than --warning-distance", false;
+    return true;
+}
+
+WarningSettings WarningSettingsOf(const ReportOptions& o)
+{
+    WarningSettings settings;
+    const double kmPerUnit = o.miles ? 1 / MILE_FACTOR : 1;
+    if (o.warningDistance > 0) settings.warningKm = o.warningDistance * kmPerUnit;
+    if (o.cautionDistance > 0) settings.cautionKm = o.cautionDistance * kmPerUnit;
+    if (o.leadSeconds > 0) settings.leadSeconds = o.leadSeconds;
+    if (o.clearSeconds > 0) settings.clearSeconds = o.clearSeconds;
+    // A caution distance given below the default warning one keeps the order.
+    if (settings.cautionKm < settings.warningKm) settings.cautionKm = settings.warningKm;
+    return settings;
+}
+
+SessionSettings SessionSettingsOf(const ReportOptions& o)
+{
+    return {o.span, WarningSettingsOf(o), o.watchSeconds > 0};
+}

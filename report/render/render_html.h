@@ -1,0 +1,31 @@
+// The report as one self-contained HTML page: nothing from outside, the
+// pictures inline, and no script but the reload of a watched page.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "report/figures/figures.h"
+#include "report/figures/radar_figures.h"
+#include "report/figures/wording.h"
+
+// Text for the page, with &, <, >, " and ' escaped.
+std::string EscapeHtml(const std::string& text);
+
+// When the page was written, as this computer's clock shows it, and (under
+// --watch) when it expires unless written again: seconds from 1970 UTC.
+struct Written {
+    std::string text;
+    int64_t expiresAt = 0;
+};
+
+// refreshSeconds > 0: the page reloads itself, for a tab beside Corvane,
+// until written.expiresAt.
+std::string ReportHtml(const ReportFigures& figures, const RadarFigures& radar, const Units& units,
+                       const std::vector<std::string>& files, double refreshSeconds, const Written& written = {});
+inline std::string ReportHtml(const ReportFigures& figures, const Units& units, const std::vector<std::string>& files,
+                              double refreshSeconds, const Written& written = {})
+{
+    return ReportHtml(figures, RadarOf(figures, units), units, files, refreshSeconds, written);
+}

@@ -1,0 +1,178 @@
+#include "report/render/render_json.h"
+
+#include <cstdio>
+
+#include "report/figures/warning_text.h"
+#include "report/figures/wording.h"
+
+namespace {
+
+std::string Quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+std::string Counts(const TypeCounts& counts)
+{
+    std::string json;
+    for (int type = 0; type < DISCHARGE_TYPES; ++type)
+        json += Quoted(TypeLabel(static_cast<StrikeType>(type))) + ":" + std::to_string(counts.discharges[type]) + ",";
+    return json + "\"noise\":" + std::to_string(counts.noise) + ",\"discharges\":" + std::to_string(counts.Discharges());
+}
+
+// "2026-06-05", quoted
+std::string DayText(int64_t midnight)
+{
+    return Quoted(IsoTimeText(midnight).substr(0, 10));
+}
+
+std::string Place(const CellPlace& p)
+{
+    return "{\"at\":" + Quoted(IsoTimeText(p.at)) + ",\"bearing_deg\":" + Number(p.bearingDeg) +
+           ",\"distance_km\":" + Number(p.distanceKm) + ",\"sigma_major_km\":" + Number(p.sigmaMajorKm) +
+           ",\"sigma_minor_km\":" + Number(p.sigmaMinorKm) + ",\"major_bearing_deg\":" + Number(p.majorBearingDeg) +
+           "}";
+}
+
+std::string Cell(const CellTrack& c)
+{
+    const bool moving = c.trend != Trend::Stationary;
+    std::string trail;
+    for (const CellPlace& p : c.trail) {
+        if (!trail.empty()) trail += ',';
+        trail += Place(p);
+    }
+    return "{\"number\":" + std::to_string(c.number) + ",\"day\":" + DayText(c.day) +
+           ",\"strikes\":" + std::to_string(c.strikes) +
+           ",\"first\":" + Quoted(IsoTimeText(c.first)) + ",\"last\":" + Quoted(IsoTimeText(c.last)) +
+           ",\"bearing_deg\":" + Number(c.bearingDeg) + ",\"distance_km\":" + Number(c.distanceKm) +
+           ",\"position_at\":" + Quoted(IsoTimeText(c.positionAt)) +
+           ",\"distance_sigma_km\":" + Number(c.distanceSigmaKm) +
+           ",\"speed_kmh\":" + Number(c.speedKmh) + ",\"speed_sigma_kmh\":" + Number(c.speedSigmaKmh) +
+           ",\"heading_deg\":" + (moving ? Number(c.headingDeg) : "null") +
+           ",\"heading_sigma_deg\":" + (moving ? Number(c.headingSigmaDeg) : "null") +
+           ",\"closest_km\":" + Number(c.closestKm) + ",\"closest_sigma_km\":" + Number(c.closestSigmaKm) +
+           ",\"closest_at\":" + (moving ? Quoted(IsoTimeText(c.closestAt)) : "null") +
+           ",\"closest_at_sigma_min\":" + (moving ? Number(c.closestSigmaSeconds / 60) : "null") +
+           ",\"trend\":" + Quoted(TrendName(c.trend)) + ",\"rate_per_minute\":" + Number(c.ratePerMinute) +
+           ",\"ended\":" + (c.ended ? "true" : "false") + ",\"trail\":[" + trail + "]" +
+           ",\"forecast_15_min\":" + Place(c.nearForecast) + ",\"forecast_30_min\":" + Place(c.farForecast) + "}";
+}
+
+std::string Radar(const RadarFigures& r)
+{
+    return "{\"range_km\":" + Number(r.range) + ",\"marked\":" + std::to_string(r.marked.size()) +
+           ",\"shaded\":" + std::to_string(r.shaded) + ",\"beyond\":" + std::to_string(r.beyond) +
+           ",\"age_class_minutes\":" + Number(static_cast<double>(r.ageSpan) / AGE_CLASSES / 60) + "}";
+}
+
+std::string Days(const ReportFigures& f)
+{
+    std::string json;
+    for (const DayCells& day : f.days) {
+        std::string cells;
+        for (const DayCells::Brief& c : day.cells)
+            cells += std::string(cells.empty() ? "" : ",") + "{\"number\":" + std::to_string(c.number) +
+                     ",\"closest_km\":" + Number(c.closestKm) + ",\"closest_at\":" + Quoted(IsoTimeText(c.closestAt)) +
+                     "}";
+        json += std::string(json.empty() ? "" : ",") + "{\"day\":" + DayText(day.day) +
+                ",\"cells\":[" + cells + "]}";
+    }
+    return json;
+}
+
+std::string Reason(const ThreatReason& r, const WarningSettings& settings)
+{
+    if (r.source == ThreatSource::None) return "null";
+    return std::string("{\"source\":") + (r.source == ThreatSource::Strike ? "\"strike\"" : "\"cell\"") +
+           ",\"at\":" + Quoted(IsoTimeText(r.at)) + ",\"bearing_deg\":" + Number(r.bearingDeg) +
+           ",\"distance_km\":" + Number(r.distanceKm) +
+           (r.source == ThreatSource::Cell ? ",\"cell\":" + std::to_string(r.cell) : std::string()) +
+           ",\"text\":" + Quoted(ReasonText(r, settings, Units{})) + "}";
+}
+
+// The state now, as the banner says it, and the history over the span.
+std::string WarningJson(const WarningFigures& w)
+{
+    const ::Warning& s = w.state;
+    std::string json = "{\"state\":" + Quoted(WarningStateName(s.state)) + ",\"at\":" + Quoted(IsoTimeText(w.now)) +
+                       ",\"since\":" + Quoted(IsoTimeText(s.since)) +
+                       ",\"in_force_since\":" + (s.InForce() ? Quoted(IsoTimeText(s.warnedSince)) : "null") +
+                       ",\"all_clear_at\":" + (s.InForce() ? Quoted(IsoTimeText(s.AllClearAt(w.settings))) : "null") +
+                       ",\"nearest_km\":" + (w.threat.nearestKm < 0 ? "null" : Number(w.threat.nearestKm)) +
+                       ",\"reason\":" + Reason(PresentReason(w), w.settings) +
+                       ",\"text\":" + Quoted(WarningBanner(w, Units{})) +
+                       ",\"settings\":{\"warning_km\":" + Number(w.settings.warningKm) +
+                       ",\"caution_km\":" + Number(w.settings.cautionKm) +
+                       ",\"lead_minutes\":" + std::to_string(w.settings.leadSeconds / 60) +
+                       ",\"clear_minutes\":" + std::to_string(w.settings.clearSeconds / 60) + "},\"history\":[";
+    for (size_t i = 0; i < w.periods.size(); ++i) {
+        const WarningPeriod& p = w.periods[i];
+        if (i > 0) json += ',';
+        json += "{\"start\":" + Quoted(IsoTimeText(p.start)) + ",\"end\":" + Quoted(IsoTimeText(p.end)) +
+                ",\"state\":" + Quoted(WarningStateName(p.state)) + ",\"reason\":" + Reason(p.reason, w.settings) +
+                "}";
+    }
+    return json + "]}";
+}
+
+} // namespace
+
+std::string ReportJson(const ReportFigures& f, const RadarFigures& radar, const std::vector<std::string>& files)
+{
+    std::string json = "{\"from\":" + Quoted(IsoTimeText(f.from)) + ",\"to\":" + Quoted(IsoTimeText(f.to)) +
+                       ",\"now\":" + Quoted(IsoTimeText(f.now)) + ",\"files\":[";
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (i > 0) json += ',';
+        json += Quoted(files[i]);
+    }
+    json += "],\"counts\":{" + Counts(f.counts) + "},\"discharges_per_minute\":" + Number(f.dischargesPerMinute) +
+            ",\"closest\":";
+    if (f.hasClosest)
+        json += "{\"time\":" + Quoted(IsoTimeText(f.closest.time)) + ",\"type\":" + Quoted(TypeLabel(f.closest.type)) +
+                ",\"bearing_deg\":" + Number(f.closest.bearingDeg) + ",\"distance_km\":" +
+                Number(f.closest.distanceKm) + "}";
+    else
+        json += "null";
+    json += ",\"bin_minutes\":" + std::to_string(f.binSeconds / 60) + ",\"bins\":[";
+    for (size_t i = 0; i < f.bins.size(); ++i) {
+        const TimeBin& bin = f.bins[i];
+        if (i > 0) json += ',';
+        json += "{\"start\":" + Quoted(IsoTimeText(bin.start)) + "," +
+                Counts(bin.counts) + ",\"nearest_km\":" + (bin.nearestKm < 0 ? "null" : Number(bin.nearestKm)) + "}";
+    }
+    json += "],\"cells\":[";
+    for (size_t i = 0; i < f.cells.size(); ++i) {
+        if (i > 0) json += ',';
+        json += Cell(f.cells[i]);
+    }
+    json += "],\"days\":[" + Days(f) + "],\"radar\":" + Radar(radar) + ",\"skipped_lines\":" +
+            std::to_string(f.skippedLines) + ",\"first_skipped\":[";
+    for (size_t i = 0; i < f.firstSkipped.size(); ++i) {
+        if (i > 0) json += ',';
+        json += Quoted(f.firstSkipped[i]);
+    }
+    json += "]";
+    if (f.warning.shown) json += ",\"warning\":" + WarningJson(f.warning);
+    return json + "}\n";
+}

@@ -1,0 +1,15 @@
+// The report's figures as JSON, for other programs; distances in km.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "report/figures/figures.h"
+#include "report/figures/radar_figures.h"
+
+// radar: in km.
+std::string ReportJson(const ReportFigures& figures, const RadarFigures& radar, const std::vector<std::string>& files);
+inline std::string ReportJson(const ReportFigures& figures, const std::vector<std::string>& files)
+{
+    return ReportJson(figures, RadarOf(figures, Units{}), files);
+}

@@ -1,0 +1,108 @@
+#include "report/stream/stream.h"
+
+#include <algorithm>
+
+#include "log/calendar.h"
+#include "report/stream/cell_threat.h"
+
+namespace {
+
+// The strikes' threat and the cells', the nearer or sooner of each level.
+Threat Combined(const Threat& strikes, const Threat& cells)
+{
+    Threat threat = strikes;
+    if (threat.warning.source == ThreatSource::None) threat.warning = cells.warning;
+    // A cell on its way in says more than lightning somewhere within the caution distance.
+    if (cells.caution.source != ThreatSource::None) threat.caution = cells.caution;
+    return threat;
+}
+
+} // namespace
+
+Stream::Stream(const WarningSettings& settings)
+    : settings_(settings), withinWarning_(settings.warningKm), strikes_(settings)
+{
+}
+
+void Stream::MinutesBefore(int64_t t)
+{
+    if (lastMinute_ == INT64_MIN) lastMinute_ = FloorTo(t, MINUTE_SECONDS) - MINUTE_SECONDS;
+    for (int64_t m = lastMinute_ + MINUTE_SECONDS; m < t; m += MINUTE_SECONDS) LookAt(m, true);
+}
+
+void Stream::Feed(const Strike& strike)
+{
+    MinutesBefore(strike.time);
+    tracker_.Add(strike);
+    strikes_.Add(strike);
+    // A discharge near enough to warn does so when it falls, not at the next minute.
+    if (strike.type != StrikeType::Noise && withinWarning_(strike.distanceKm))
+        LookAt(strike.time, false);
+}
+
+void Stream::AdvanceTo(int64_t t)
+{
+    tracker_.AdvanceTo(t);
+}
+
+void Stream::Tick(int64_t now)
+{
+    MinutesBefore(now + 1);
+    if (lastLook_ != now) LookAt(now, false);
+}
+
+void Stream::LookAt(int64_t t, bool wholeMinute)
+{
+    if (wholeMinute) {
+        tracker_.AdvanceTo(t);
+        cells_ = tracker_.Places(t);
+        cellThreat_ = CellThreat(cells_, t, settings_);
+        lastMinute_ = t;
+    }
+    threat_ = Combined(strikes_.At(t), cellThreat_);
+    if (periods_.empty()) warning_.since = t;
+    lastLook_ = t;
+    const Warning next = Next(warning_, threat_, t, settings_);
+    if (periods_.empty() || next.since != warning_.since || next.state != warning_.state) {
+        if (!periods_.empty()) periods_.back().end = next.since;
+        periods_.push_back({next.since, t, next.state, next.reason});
+    } else {
+        periods_.back().end = t;
+    }
+    warning_ = next;
+}
+
+Stream::Mark Stream::MarkAt(int64_t t) const
+{
+    return {tracker_.Lost().size(), tracker_.Reacquired().size(), periods_.empty() ? t : periods_.back().start};
+}
+
+bool Stream::KeptSince(const Mark& mark) const
+{
+    const std::vector<size_t>& reacquired = tracker_.Reacquired();
+    return std::all_of(reacquired.begin() + static_cast<long>(mark.reacquired), reacquired.end(),
+                       [&](size_t at) { return at >= mark.lost; });
+}
+
+void Stream::TakeOn(std::vector<CellView> lost, std::vector<WarningPeriod> periods, const Mark& own)
+{
+    tracker_.TakeOnLost(std::move(lost), own.lost);
+    for (const WarningPeriod& p : periods_)
+        if (p.start >= own.periodStart) periods.push_back(p);
+    periods_ = std::move(periods);
+}
+
+WarningFigures Stream::Figures(int64_t from, int64_t to) const
+{
+    WarningFigures f;
+    f.shown = true;
+    f.now = lastLook_;
+    f.settings = settings_;
+    f.state = warning_;
+    f.threat = threat_;
+    for (const WarningPeriod& p : periods_) {
+        if (p.end < from || p.start > to) continue;
+        f.periods.push_back(p);
+    }
+    return f;
+}

@@ -1,0 +1,63 @@
+#include "report/stream/strike_threat.h"
+
+#include <cmath>
+
+namespace {
+
+ThreatReason FromStrike(const Strike& s)
+{
+    return {ThreatSource::Strike, s.time, s.bearingDeg, s.distanceKm, 0};
+}
+
+} // namespace
+
+double ChanceWithin(double readKm, double limitKm)
+{
+    // Read = true * (1 + scatter * z): within the limit when z >= (read / limit - 1) / scatter.
+    const double z = (readKm / limitKm - 1) / DISTANCE_SCATTER;
+    return NormalAbove(z);
+}
+
+LikelyWithin::LikelyWithin(double limitKm) : limitKm_(limitKm)
+{
+    auto within = [limitKm](double readKm) { return ChanceWithin(readKm, limitKm) >= STRIKE_CHANCE; };
+    // Without an edge there the chance is asked every time.
+    if (within(0) && !within(100 * limitKm)) band_ = EdgeBandOf(within, 0, 100 * limitKm);
+}
+
+bool LikelyWithin::operator()(double readKm) const
+{
+    if (readKm < band_.low) return true;
+    if (readKm > band_.high) return false;
+    return ChanceWithin(readKm, limitKm_) >= STRIKE_CHANCE;
+}
+
+StrikeThreat::StrikeThreat(const WarningSettings& settings)
+    : settings_(settings), withinCaution_(settings.cautionKm), withinWarning_(settings.warningKm)
+{
+}
+
+void StrikeThreat::Add(const Strike& strike)
+{
+    if (strike.type == StrikeType::Noise) return;
+    if (!withinCaution_(strike.distanceKm)) return;
+    unseen_.push_back(strike);
+}
+
+Threat StrikeThreat::At(int64_t now)
+{
+    Threat threat;
+    for (; !unseen_.empty() && unseen_.front().time <= now; unseen_.pop_front()) {
+        const Strike& s = unseen_.front();
+        // The latest new one within: the all clear counts from it.
+        if (withinWarning_(s.distanceKm)) threat.warning = FromStrike(s);
+        while (!nearest_.empty() && nearest_.back().distanceKm >= s.distanceKm) nearest_.pop_back();
+        nearest_.push_back(s);
+    }
+    while (!nearest_.empty() && nearest_.front().time <= now - settings_.clearSeconds) nearest_.pop_front();
+    if (!nearest_.empty()) {
+        threat.nearestKm = nearest_.front().distanceKm;
+        threat.caution = FromStrike(nearest_.front());
+    }
+    return threat;
+}

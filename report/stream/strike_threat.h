@@ -1,0 +1,48 @@
+// The threat of the strikes themselves: the discharges read lately, each
+// weighed by how far its distance may be off.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <deque>
+
+#include "report/stream/edge_band.h"
+#include "report/base/plane.h"
+#include "report/reading/strikes.h"
+#include "report/stream/warning.h"
+
+// The chance that a discharge read at readKm fell within limitKm.
+double ChanceWithin(double readKm, double limitKm);
+// A discharge this likely within a distance counts as lightning within it.
+constexpr double STRIKE_CHANCE = 0.5;
+
+// Whether a discharge read at a distance counts as within the limit: ChanceWithin's
+// answer, by the distance where it is not near the edge.
+class LikelyWithin {
+public:
+    explicit LikelyWithin(double limitKm);
+    bool operator()(double readKm) const;
+
+private:
+    double limitKm_;
+    EdgeBand band_ = {-INFINITY, INFINITY};
+};
+
+class StrikeThreat {
+public:
+    explicit StrikeThreat(const WarningSettings& settings);
+    // Strikes in time order; noise and far discharges are dropped at once.
+    void Add(const Strike& strike);
+    // From the discharges up to now: caution from those within the clear
+    // time, warning from those new since the last look (the warning holds
+    // itself through the countdown); cells left out.
+    Threat At(int64_t now);
+
+private:
+    WarningSettings settings_;
+    LikelyWithin withinCaution_, withinWarning_;
+    std::deque<Strike> unseen_;  // within reach of the caution distance, not yet looked at
+    // Of those looked at within the clear time, the nearest and each later one
+    // nearer than all after it: the front is the nearest, as the window moves.
+    std::deque<Strike> nearest_;
+};

@@ -1,0 +1,43 @@
+#include "report/stream/warning.h"
+
+namespace {
+
+Warning Enter(const Warning& previous, WarningState state, const ThreatReason& reason, int64_t now)
+{
+    Warning next = previous;
+    if (next.state != state) {
+        next.state = state;
+        next.since = now;
+        next.reason = reason;
+    }
+    return next;
+}
+
+} // namespace
+
+Warning Next(const Warning& previous, const Threat& threat, int64_t now, const WarningSettings& settings)
+{
+    if (threat.warning.source != ThreatSource::None) {
+        Warning next = Enter(previous, WarningState::Warning, threat.warning, now);
+        if (!previous.InForce()) next.warnedSince = now, next.lastStrike = {};
+        if (threat.warning.source == ThreatSource::Strike) next.lastStrike = threat.warning;
+        // A strike counts from when it fell; a cell's forecast holds as of now.
+        next.latest = threat.warning;
+        if (threat.warning.source == ThreatSource::Cell) next.latest.at = now;
+        return next;
+    }
+    if (previous.InForce()) {
+        if (previous.state == WarningState::Warning && now < previous.latest.at + WARNING_HOLD_SECONDS &&
+            now < previous.AllClearAt(settings))
+            return previous;
+        if (now < previous.AllClearAt(settings))
+            return Enter(previous, WarningState::Countdown, previous.latest, now);
+        Warning next = previous;
+        next.clearedAt = previous.AllClearAt(settings);
+        const bool caution = threat.caution.source != ThreatSource::None;
+        return Enter(next, caution ? WarningState::Caution : WarningState::Clear, threat.caution, next.clearedAt);
+    }
+    if (threat.caution.source != ThreatSource::None)
+        return Enter(previous, WarningState::Caution, threat.caution, now);
+    return Enter(previous, WarningState::Clear, {}, now);
+}
