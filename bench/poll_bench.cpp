@@ -39,9 +39,9 @@ void UnchangedGate(benchmark::State& state)
     char gate[GATE_SIZE] = {};
     std::snprintf(gate, sizeof gate, RECORD, 7u);
     NoReceivers receivers;
-    NoPause still;
-    RunPollCycle(gate, receivers, still);
-    for (auto _ : state) RunPollCycle(gate, receivers, still);
+    TickClock clock;
+    RunPollCycle(gate, receivers, clock);
+    for (auto _ : state) RunPollCycle(gate, receivers, clock);
 }
 BENCHMARK(UnchangedGate);
 
@@ -53,12 +53,14 @@ void ListedRecord(benchmark::State& state)
     std::filesystem::current_path(dir);
     char gate[GATE_SIZE] = {};
     ListingReceivers receivers;
-    NoPause still; // the window's pause is a wait, not work
+    TickClock clock; // the window's pause is a wait, not work
     unsigned sequence = 1;
     for (auto _ : state) {
         std::snprintf(gate, sizeof gate, RECORD, ++sequence);
-        RunPollCycle(gate, receivers, still); // the look that keeps the new text
-        RunPollCycle(gate, receivers, still); // the look that takes it
+        RunPollCycle(gate, receivers, clock); // the look that keeps the new text
+        clock.NextTick();
+        RunPollCycle(gate, receivers, clock); // the look that takes it
+        clock.NextTick();
     }
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(dir);

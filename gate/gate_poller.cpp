@@ -4,14 +4,17 @@
 
 CGateMapping gateRegion;
 
-void CSpinPause::Wait()
+long long CLookClock::Microseconds()
 {
-    LARGE_INTEGER frequency, start, now;
+    LARGE_INTEGER frequency, now;
     ::QueryPerformanceFrequency(&frequency);
-    ::QueryPerformanceCounter(&start);
-    const LONGLONG ticks = frequency.QuadPart * SECOND_COPY_WAIT_US / 1000000;
-    do {
-        YieldProcessor();
-        ::QueryPerformanceCounter(&now);
-    } while (now.QuadPart - start.QuadPart < ticks);
+    ::QueryPerformanceCounter(&now);
+    return static_cast<long long>(now.QuadPart / frequency.QuadPart * 1000000 +
+                                  now.QuadPart % frequency.QuadPart * 1000000 / frequency.QuadPart);
+}
+
+void CLookClock::Wait()
+{
+    const long long start = Microseconds();
+    while (Microseconds() - start < SECOND_COPY_WAIT_US) YieldProcessor();
 }

@@ -9,10 +9,12 @@
 // Holds gateMapping and gateView: null when creation, or mapping, failed.
 extern CGateMapping gateRegion;
 
-// Waits SECOND_COPY_WAIT_US on the processor: Sleep cannot wait under a
+// The performance counter. Waits SECOND_COPY_WAIT_US on the processor:
+// Sleep cannot wait under a
 // timer period, and a yield, on a busy machine, gives the processor away for
 // a whole time slice, in which the next records come and go.
-class CSpinPause : public CopyPause {
+class CLookClock : public LookClock {
 public:
+    long long Microseconds() override;
     void Wait() override;
 };

@@ -42,8 +42,9 @@ bool WritesAtOnce()
     return gateLooks.recordsSinceWriting >= RECORDS_TO_TRUST_A_WRITING_HOST;
 }
 
-void Keep(const char (&text)[GATE_SCRATCH_SIZE], const GateRecord& record, bool whole)
+void Keep(const char (&text)[GATE_SCRATCH_SIZE], const GateRecord& record, bool whole, long long at)
 {
+    gateLooks.keptAt = at;
     std::strcpy(gateLooks.kept, text);
     gateLooks.keptRecord = record;
     gateLooks.keptWhole = whole;
@@ -75,14 +76,14 @@ bool KeptWholeAndReplaced(uint32_t sequence)
 // before it began the next (unless the first holds only a new sequence): the
 // first is taken and the second looked at as the first was.
 void LookAgain(const volatile char* gate, char (&look)[GATE_SCRATCH_SIZE], StrikeReceivers& receivers,
-               CopyPause& pause)
+               LookClock& clock)
 {
     for (int taken = 0; taken < MOST_RECORDS_A_LOOK; ++taken) {
-        pause.Wait();
+        clock.Wait();
         char second[GATE_SCRATCH_SIZE];
         CopyGateText(gate, second);
         if (std::strcmp(second, look) == 0) {
-            Keep(look, gateRecord, true);
+            Keep(look, gateRecord, true, clock.Microseconds());
             return;
         }
         GateRecord next = gateRecord;
@@ -91,14 +92,14 @@ void LookAgain(const volatile char* gate, char (&look)[GATE_SCRATCH_SIZE], Strik
         if (writing) CaughtWriting();
         if (writing || !WritesAtOnce()) {
             gateRecord = next;
-            Keep(second, next, false);
+            Keep(second, next, false, clock.Microseconds());
             return;
         }
         Take(look, gateRecord, receivers);
         gateRecord = next;
         std::strcpy(look, second);
     }
-    Keep(look, gateRecord, false);
+    Keep(look, gateRecord, false, clock.Microseconds());
 }
 
 } // namespace
@@ -108,17 +109,17 @@ void LookAgain(const volatile char* gate, char (&look)[GATE_SCRATCH_SIZE], Strik
 // host has paused in the middle. A record is taken once a later look finds
 // the text kept unchanged, or, kept as whole from a host that writes at
 // once, once a later look finds its successor.
-void RunPollCycle(const volatile char* gate, StrikeReceivers& receivers, CopyPause& pause)
+void RunPollCycle(const volatile char* gate, StrikeReceivers& receivers, LookClock& clock)
 {
     char look[GATE_SCRATCH_SIZE];
     CopyGateText(gate, look);
     ParseGateText(look, gateRecord);
     if (gateRecord.sequence == lastSequence) return;
     if (std::strcmp(look, gateLooks.kept) == 0) {
-        Take(look, gateRecord, receivers);
+        if (clock.Microseconds() - gateLooks.keptAt >= SETTLED_AFTER_US) Take(look, gateRecord, receivers);
         return;
     }
     if (gateLooks.keptWhole && gateLooks.keptRecord.sequence == gateRecord.sequence) CaughtWriting();
     if (KeptWholeAndReplaced(gateRecord.sequence)) Take(gateLooks.kept, gateLooks.keptRecord, receivers);
-    LookAgain(gate, look, receivers, pause);
+    LookAgain(gate, look, receivers, clock);
 }

@@ -17,6 +17,9 @@ constexpr std::size_t GATE_SCRATCH_SIZE = 1024;
 // run of characters that the record before had too (",2026,6,5," and a
 // shared start of the time of day, or ",0,0,0,0,0,0,": 13 to 20 characters).
 constexpr unsigned SECOND_COPY_WAIT_US = 2000;
+// A copy kept is taken at a later look that finds it unchanged only this
+// long after: after a tick held back, the next one can come at once.
+constexpr long long SETTLED_AFTER_US = 10000;
 // A host that a look caught writing a record may stop in the middle of one
 // for longer than a pause: its copies are trusted only a later look on.
 constexpr int RECORDS_TO_TRUST_A_WRITING_HOST = 100;
@@ -31,20 +34,28 @@ protected:
     ~StrikeReceivers() = default;
 };
 
-// Waits SECOND_COPY_WAIT_US before a look's second copy; tests write the
-// host's next characters instead.
-class CopyPause {
+// The time of a look, and the pause before its second copy
+// (SECOND_COPY_WAIT_US); tests set the time and write the host's next
+// characters during the pause.
+class LookClock {
 public:
+    virtual long long Microseconds() = 0;
     virtual void Wait() = 0;
 
 protected:
-    ~CopyPause() = default;
+    ~LookClock() = default;
 };
 
-// For a copy of the gate that nothing writes to meanwhile.
-class NoPause : public CopyPause {
+// For a copy of the gate that nothing writes to meanwhile, looked at a tick
+// apart.
+class TickClock : public LookClock {
 public:
+    long long Microseconds() override { return now_; }
     void Wait() override {}
+    void NextTick() { now_ += POLL_PERIOD_MS * 1000LL; }
+
+private:
+    long long now_ = 0;
 };
 
 // The sequence of the last record handled; 0 at start and never reset.
@@ -58,6 +69,7 @@ struct GateLooks {
     char kept[GATE_SCRATCH_SIZE];
     GateRecord keptRecord; // its scan
     bool keptWhole;        // its look's two copies, a pause apart, agreed
+    long long keptAt;      // when it was copied
     int recordsSinceWriting = RECORDS_TO_TRUST_A_WRITING_HOST; // taken since a look caught the host writing
 };
 extern GateLooks gateLooks;
@@ -66,7 +78,7 @@ extern GateLooks gateLooks;
 // terminates it. A null gate gives an empty text.
 void CopyGateText(const volatile char* gate, char (&scratch)[GATE_SCRATCH_SIZE]);
 
-// A new sequence is handled at the next look that finds its text unchanged,
+// A new sequence is handled at a later look that finds its text unchanged,
 // or, when its look's two copies agreed and the host writes at once, at the
 // next look that finds another sequence. gate may be null (no region or no view): nothing is then handled.
-void RunPollCycle(const volatile char* gate, StrikeReceivers& receivers, CopyPause& pause);
+void RunPollCycle(const volatile char* gate, StrikeReceivers& receivers, LookClock& clock);

@@ -27,15 +27,19 @@ private:
     }
 };
 
-// The host during a look's pause: each pause runs the next write given, if any.
-class HostDuringPause : public CopyPause {
+// The looks a tick apart; the host during a look's pause: each pause runs
+// the next write given, if any.
+class HostDuringPause : public LookClock {
 public:
     std::deque<std::function<void()>> writes;
     std::size_t pauses = 0;
+    long long now = 0;
 
+    long long Microseconds() override { return now; }
     void Wait() override
     {
         ++pauses;
+        now += SECOND_COPY_WAIT_US;
         if (writes.empty()) return;
         std::function<void()> write = writes.front();
         writes.pop_front();
@@ -59,8 +63,9 @@ protected:
     void Write(const char* text) { std::strcpy(gate, text); }
 
     // One timer tick.
-    std::vector<std::string> Tick()
+    std::vector<std::string> Tick(long long sinceTheLast = POLL_PERIOD_MS * 1000LL)
     {
+        host.now += sinceTheLast;
         RecordingReceivers receivers;
         RunPollCycle(gate, receivers, host);
         return receivers.calls;
@@ -286,6 +291,33 @@ TEST_F(PollCycle, RecordsReplacedDuringEveryPauseEndTheLookAfterAFew)
     EXPECT_EQ(Tick(), (Calls{"row  +CG " + std::to_string(static_cast<float>(taken + 1)),
                              "csv  +CG " + std::to_string(static_cast<float>(taken + 1))}))
         << "the newest, unchanged since, at the next tick";
+}
+
+// A copy the host finished during the pause is taken at the next look that
+// finds it unchanged, with no pause.
+TEST_F(PollCycle, ARecordFinishedDuringThePauseIsTakenAtTheNextLook)
+{
+    Write("6,2026,6,5,25689");
+    host.writes = {[&] { Write("6,2026,6,5,25690,1800,44,0,0,0,0,0,0,0,0"); }};
+    EXPECT_TRUE(Tick().empty());
+    EXPECT_EQ(Tick(), (Calls{"row  +CG 44.000000", "csv  +CG 44.000000"}));
+    EXPECT_EQ(host.pauses, 1u);
+}
+
+// After a tick held back, the next comes at once: a look a moment after the
+// one that kept a copy does not settle it, while the host may be writing a
+// run of characters the record before had too.
+TEST_F(PollCycle, ALookRightAfterTheOneThatKeptACopyDoesNotTakeIt)
+{
+    Write(CG_25KM);
+    Poll();
+    Write("6,2026,6,5,25690,905,25,0,0,0,0,0,0,0,0"); // the time written, ",905,25,0,0,0,0,0,0," to come unchanged
+    host.writes = {[&] { Write("6,2026,6,5,25690,905,25,0,0,0,0,0,0,1,0"); }};
+    EXPECT_TRUE(Tick().empty());
+    EXPECT_TRUE(Tick(1000).empty()) << "a millisecond after";
+    Write("6,2026,6,5,25690,905,25,0,0,0,0,0,0,1,1");
+    EXPECT_TRUE(Tick().empty());
+    EXPECT_EQ(Tick(), (Calls{"row  -IC 25.000000", "csv  -IC 25.000000"}));
 }
 
 // A copy the host was still writing, replaced before a later look found it

@@ -40,8 +40,8 @@ void CStrikeDlg::PollGate()
 {
     POLL_TRACE(TraceMark::CycleStart);
     WindowReceivers receivers(*this);
-    CSpinPause pause;
-    RunPollCycle(gateRegion.View(), receivers, pause);
+    CLookClock clock;
+    RunPollCycle(gateRegion.View(), receivers, clock);
 }
 
 void CStrikeDlg::StopPolling()

@@ -6,7 +6,7 @@
 
 uint32_t lastSequence = 0;
 
-void RunPollCycle(const volatile char* gate, StrikeReceivers& receivers, CopyPause&)
+void RunPollCycle(const volatile char* gate, StrikeReceivers& receivers, LookClock&)
 {
     char scratch[GATE_SCRATCH_SIZE];
     CopyGateText(gate, scratch);

@@ -107,6 +107,7 @@ int Garble(int seconds, unsigned seed, const char* allowedFile)
     std::mt19937 random(seed);
     uint32_t sequence = 0;
     char snapshot[GATE_SIZE];
+    TickClock clock;
     const ULONGLONG end = ::GetTickCount64() + seconds * 1000ULL;
     unsigned written = 0;
     while (::GetTickCount64() < end) {
@@ -115,9 +116,10 @@ int Garble(int seconds, unsigned seed, const char* allowedFile)
         std::memcpy(snapshot, text.data(), text.size());
         std::memcpy(gate.View(), snapshot, GATE_SIZE);
         // What Corvane's next two looks should make of it.
-        NoPause still;
-        RunPollCycle(snapshot, rules, still);
-        RunPollCycle(snapshot, rules, still);
+        RunPollCycle(snapshot, rules, clock);
+        clock.NextTick();
+        RunPollCycle(snapshot, rules, clock);
+        clock.NextTick();
         ++written;
         ::Sleep(100); // several ticks: Corvane sees every text
     }

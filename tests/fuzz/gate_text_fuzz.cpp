@@ -36,8 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     settings.useMiles = size > 0 && (data[0] & 1);
     FormattingReceivers receivers;
     lastSequence = ~gateRecord.sequence; // every input counts as a new record
-    NoPause still;
-    RunPollCycle(gate, receivers, still); // the first look only keeps the text
-    RunPollCycle(gate, receivers, still);
+    static TickClock clock;
+    clock.NextTick();
+    RunPollCycle(gate, receivers, clock); // the first look only keeps the text
+    clock.NextTick();
+    RunPollCycle(gate, receivers, clock);
     return 0;
 }
