@@ -41,7 +41,7 @@ CORVANE_REPORT_CLOCK="2026-06-05 08:00:00 x120" "$report" --watch 0.2 --out old.
 watchers="$watchers $!"
 wait_writes old.out 2
 grep -q 'data-state="clear"' old.html || fail "a watch of old logs is not all clear: $(banner old.html)"
-grep -qF "All clear since 2026-06-03 20:30." old.html || fail "the all clear has no date: $(banner old.html)"
+grep -qF "All clear since 2026-06-03 20:30:" old.html || fail "the all clear has no date: $(banner old.html)"
 [ ! -e old-alarms.csv ] && [ ! -e old-alarms.txt ] || fail "a watch of old logs sounded: $(cat old-alarms.* 2>&1)"
 # ... a one-off report of them is a replay of their newest strike, and says so with the date.
 CORVANE_REPORT_CLOCK="2026-06-05 08:00:00" "$report" --out replay.html old >/dev/null
@@ -63,11 +63,11 @@ for to in "2026-06-05 18:00" "18:00"; do
     [ "$(json span.json "d['to']")" = 2026-06-05T18:00:00 ] || fail "--to $to is not 5 June's 18:00: $(json span.json "d['to']")"
     [ "$(json span.json "d['warning']['at']")" = 2026-06-05T18:00:00 ] ||
         fail "the warning is not as of the span's end: $(json span.json "d['warning']")"
-    [ "$(json span.json "d['warning']['text']")" = "All clear since 2026-06-05 16:30." ] ||
+    [ "$(json span.json "d['warning']['text']")" = "All clear since 2026-06-05 16:30: you may go out." ] ||
         fail "the span's banner: $(json span.json "d['warning']['text']")"
 done
 "$report" --from "2026-06-05 15:00" --to 18:00 --out span.html month >/dev/null
-grep -qF "All clear since 2026-06-05 16:30." span.html || fail "the page's banner: $(banner span.html)"
+grep -qF "All clear since 2026-06-05 16:30:" span.html || fail "the page's banner: $(banner span.html)"
 grep -qF "From month/L20260605.csv." span.html ||
     fail "the page names logs it did not use: $(grep -o 'From [^.]*\.[^.]*\.' span.html)"
 # Rates over days carry their dates.
@@ -75,7 +75,7 @@ grep -qF "From month/L20260605.csv." span.html ||
 grep -qF "(2026-06-04 21:00&#8211;2026-06-30 23:42)" month.html ||
     fail "the month's rate has no dates: $(grep -o 'per minute</th><td>[^<]*' month.html)"
 "$report" --now "2026-06-05 16:05" --out then.html month >/dev/null
-grep -qF "Warning: strike 7 km SSW at 2026-06-05 16:00" then.html || fail "--now's banner has no date: $(banner then.html)"
+grep -qF "Lightning 7 km SSW at 2026-06-05 16:00" then.html || fail "--now's banner has no date: $(banner then.html)"
 unset CORVANE_REPORT_CLOCK
 
 # 3, 15. --last 2h --watch ends now: the JSON, written anew at each update, runs to the clock.
