@@ -110,7 +110,7 @@ TEST(WarningHistory, TheBannerGivesThePresentReasonThePeriodItsStart)
         const ThreatReason reason = PresentReason(now);
         EXPECT_EQ(reason.source, ThreatSource::Strike);
         EXPECT_EQ(reason.at, s.time);
-        EXPECT_EQ(WarningBanner(now, Units{}).rfind("Warning: strike ", 0), 0u) << WarningBanner(now, Units{});
+        EXPECT_EQ(WarningBanner(now, Units{}).rfind("Warning: go indoors now. Lightning ", 0), 0u) << WarningBanner(now, Units{});
         sawStrike = true;
         break;
     }
