@@ -88,6 +88,8 @@ void Alarm::Report(const WarningFigures& now)
     if (!logFile_.empty()) {
         std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(logFile_.c_str(), "ab"), &std::fclose);
         bool written = file != nullptr;
+        // Windows' C library puts a file opened to append at its start until the first write.
+        if (written) written = std::fseek(file.get(), 0, SEEK_END) == 0;
         if (written && std::ftell(file.get()) == 0) written = std::fputs(ALARM_LOG_HEADER, file.get()) >= 0;
         if (written) written = std::fputs(AlarmLogLine(now, previous, units_).c_str(), file.get()) >= 0;
         if (!written || std::fclose(file.release()) != 0)
