@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "report/render/render_html.h"
 #include "report/render/render_json.h"
 #include "report/render/report_file.h"
+#include "report/program/serve.h"
 #include "report/program/session.h"
 #include "report/program/watch.h"
 
@@ -82,22 +84,37 @@ bool Poll(LogSet& logs, Session& session, bool timings, bool& changed, std::stri
     return polled;
 }
 
-// The report's text from the session's figures, the warning as of the
-// clock's time (seconds as LogTimeSeconds); false with error.
+// What a look renders: the file's text, and when served the page and the JSON.
+struct Rendered {
+    std::string file, page, json;
+    WarningFigures warning;
+};
+
+// The report's texts from the session's figures, the warning as of the
+// clock's time (seconds as LogTimeSeconds); the served ones when
+// written.servedVersion is set; false with error.
 bool Render(const ReportOptions& options, const Session& session, const LogSet& logs, const Written& written,
-            int64_t clock, std::string& text, WarningFigures& warning, std::string& error)
+            int64_t clock, bool writesFile, Rendered& rendered, std::string& error)
 {
     const Clock::time_point start = Clock::now();
     ReportFigures figures;
     const std::optional<int64_t> newest = session.Newest();
     const int64_t warningNow = ReportNow(options, newest.value_or(0), clock);
     if (!session.Figures(newest.value_or(0), warningNow, figures, error)) return false;
-    warning = figures.warning;
+    rendered.warning = figures.warning;
     const double figured = SecondsSince(start);
     const Units units{options.miles && !options.json};
     const RadarFigures radar = RadarOf(figures, units);
-    text = options.json ? ReportJson(figures, radar, logs.Files())
-                        : ReportHtml(figures, radar, units, logs.Files(), options.watchSeconds, written);
+    auto json = [&] { return ReportJson(figures, units.miles ? RadarOf(figures, Units{}) : radar, logs.Files()); };
+    if (writesFile) {
+        Written file = written;
+        file.servedVersion = 0;
+        rendered.file = options.json ? json() : ReportHtml(figures, radar, units, logs.Files(), options.watchSeconds, file);
+    }
+    if (written.servedVersion > 0) {
+        rendered.page = ReportHtml(figures, radar, units, logs.Files(), options.watchSeconds, written);
+        rendered.json = json();
+    }
     if (options.timings)
         std::fprintf(stderr, "corvane-report: %zu strikes; figures %.3f s, rendered %.3f s\n", figures.strikes.size(),
                      figured, SecondsSince(start) - figured);
@@ -117,7 +134,7 @@ bool Write(const ReportOptions& options, const std::string& text, std::string& e
 // Refuses an --out that would write over a log, before anything is read.
 bool GuardLogs(const ReportOptions& options, std::string& error)
 {
-    if (options.out == STANDARD_OUTPUT) return true;
+    if (options.out == STANDARD_OUTPUT || (options.serve && !options.outGiven)) return true;
     std::vector<std::string> logs = options.inputs;
     std::string unlisted;
     for (const std::string& input : options.inputs) ListLogs(input, logs, unlisted);
@@ -129,15 +146,15 @@ int WriteOnce(const ReportOptions& options)
     const Clock::time_point start = Clock::now();
     LogSet logs(options.inputs, true, options.strict);
     Session session(options);
-    std::string error, text;
+    std::string error;
     bool changed = false;
     if (!Poll(logs, session, options.timings, changed, error)) return Fail(BAD_INPUT, error);
     if (options.timings) std::fprintf(stderr, "corvane-report: read %.3f s\n", SecondsSince(start));
-    WarningFigures warning;
-    if (!Render(options, session, logs, {ComputerClockText(ComputerNow()), 0}, ClockSeconds(), text, warning, error))
+    Rendered rendered;
+    if (!Render(options, session, logs, {ComputerClockText(ComputerNow()), 0}, ClockSeconds(), true, rendered, error))
         return Fail(BAD_INPUT, error);
     const Clock::time_point writing = Clock::now();
-    if (!Write(options, text, error)) return Fail(CANNOT_WRITE, error);
+    if (!Write(options, rendered.file, error)) return Fail(CANNOT_WRITE, error);
     if (options.timings) std::fprintf(stderr, "corvane-report: written %.3f s\n", SecondsSince(writing));
     if (options.out != STANDARD_OUTPUT) std::printf("corvane-report: wrote %s\n", options.out.c_str());
     return 0;
@@ -146,9 +163,24 @@ int WriteOnce(const ReportOptions& options)
 // Keeps the report up to date, and written again at least once a minute of
 // the clock (from --now on, when given) so that the warning's countdown
 // moves, and at its all clear; a failed try keeps the old report whole and
-// is tried again at the next look. The alarm hears of each change.
+// is tried again at the next look. The alarm hears of each change; served,
+// the server gets each report (and the file is written only when named).
 int Watch(const ReportOptions& options, bool fromExplorer)
 {
+    std::unique_ptr<ReportServer> server;
+    ServedReports served;
+    if (options.serve) {
+        try {
+            server = std::make_unique<ReportServer>(options.serveAddress, options.servePort);
+        } catch (const std::runtime_error& e) {
+            return Fail(CANNOT_WRITE, e.what());
+        }
+        const bool bracketed = options.serveAddress.find(':') != std::string::npos;
+        std::printf("corvane-report: serving http://%s%s%s:%u/\n", bracketed ? "[" : "", options.serveAddress.c_str(),
+                    bracketed ? "]" : "", static_cast<unsigned>(server->Port()));
+        std::fflush(stdout);
+    }
+    const bool writesFile = !options.serve || options.outGiven;
     LogSet logs(options.inputs, false, options.strict);
     Session session(options);
     WatchState state;
@@ -163,21 +195,22 @@ int Watch(const ReportOptions& options, bool fromExplorer)
     };
     int64_t builtMinute = 0, allClearAt = INT64_MAX;
     auto look = [&] {
-        std::string error, text;
+        std::string error;
         bool changed = false;
         const bool polled = Poll(logs, session, options.timings, changed, error);
         const int64_t now = ComputerNow(), reportClock = clock();
         const bool warningDue = reportClock / 60 != builtMinute || reportClock >= allClearAt;
         if (polled && !ShouldRewrite(state, changed, now) && !warningDue) return;
         const Written written{ComputerClockText(now),
-                              now + REWRITE_SECONDS + static_cast<int64_t>(EXPIRY_LOOKS * options.watchSeconds)};
+                              now + REWRITE_SECONDS + static_cast<int64_t>(EXPIRY_LOOKS * options.watchSeconds),
+                              server ? served.NextVersion() : 0};
         ReportOptions current = options;
         current.now.seconds = reportClock;
         builtMinute = reportClock / 60;
         allClearAt = INT64_MAX;
-        WarningFigures warning;
-        if (!polled || !Render(current, session, logs, written, ClockSeconds(), text, warning, error) ||
-            !Write(options, text, error)) {
+        Rendered rendered;
+        if (!polled || !Render(current, session, logs, written, ClockSeconds(), writesFile, rendered, error) ||
+            (writesFile && !Write(options, rendered.file, error))) {
             if (!state.failed || state.writtenMinute != now / REWRITE_SECONDS)
                 std::fprintf(stderr, "corvane-report: %s; trying again\n", error.c_str());
             state.failed = true;
@@ -185,8 +218,9 @@ int Watch(const ReportOptions& options, bool fromExplorer)
             return;
         }
         state = {false, now / REWRITE_SECONDS};
-        std::printf("corvane-report: wrote %s\n", options.out.c_str());
-        std::fflush(stdout);
+        const WarningFigures& warning = rendered.warning;
+        if (server) server->Publish(served.Next(std::move(rendered.page), std::move(rendered.json), warning));
+        if (writesFile) std::printf("corvane-report: wrote %s\n", options.out.c_str()), std::fflush(stdout);
         alarm.Report(warning);
         // The all clear comes by the clock only to a report that follows it (not to an old log's).
         const bool followsClock = options.now.given || warning.now >= ClockSeconds() - 1;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "log/csv_reader.h"
+#include "report/render/live_page.h"
 #include "report/render/render_svg.h"
 #include "report/figures/warning_text.h"
 
@@ -199,10 +200,12 @@ std::string ReportHtml(const ReportFigures& f, const RadarFigures& radarFigures,
         char script[512];
         std::snprintf(script, sizeof script, RELOAD_SCRIPT, static_cast<long long>(written.expiresAt),
                       std::llround(refreshSeconds * 1000));
-        html += script;
+        html += written.servedVersion > 0 ? LivePageHead(refreshSeconds) : std::string(script);
     }
     html += "<title>Corvane storm report, " + DateTimeText(f.now) + "</title><style>" + std::string(STYLE) +
-            "</style></head><body>\n" + Banner(f, units);
+            "</style></head><body" +
+            (written.servedVersion > 0 ? LivePageAttributes(written.servedVersion, written.expiresAt) : "") + ">\n" +
+            Banner(f, units);
     if (refreshSeconds > 0)
         html += "<p class=\"stale-note\">This page is no longer updated: corvane-report --watch last wrote it at " +
                 EscapeHtml(written.text) + ".</p>";
