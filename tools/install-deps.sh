@@ -2,7 +2,7 @@
 # Installs, from Debian's or Ubuntu's packages, whatever the build and the
 # tests need and this machine lacks.
 set -eu
-packages="cmake make g++ googletest libbenchmark-dev clang libclang-rt-14-dev mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth x11-apps imagemagick librsvg2-bin libxml2-utils python3 chromium"
+packages="cmake make g++ googletest libbenchmark-dev clang libclang-rt-14-dev mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth x11-apps imagemagick librsvg2-bin libxml2-utils python3 python3-jinja2 chromium curl libboost1.81-dev mosquitto mosquitto-clients"
 
 missing=""
 for package in $packages; do

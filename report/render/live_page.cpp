@@ -20,13 +20,15 @@ document.title=page.title;document.body.replaceWith(document.adoptNode(page.body
 document.dispatchEvent(new CustomEvent('corvane-report'));}).catch(function(){});}
 function listen(){if(stream&&stream.readyState!==2)return;stream=new EventSource('events');
 stream.addEventListener('report',function(e){if(JSON.parse(e.data).version!==shown())load();});}
-document.addEventListener('visibilitychange',function(){if(!document.hidden){listen();load();}});
-window.addEventListener('pageshow',function(e){if(e.persisted){listen();load();}});
+function again(){listen();load();}
+document.addEventListener('visibilitychange',function(){if(!document.hidden)again();});
+document.addEventListener('resume',again);
+window.addEventListener('pageshow',function(e){if(e.persisted)again();});
 document.addEventListener('DOMContentLoaded',function(){check();listen();setInterval(check,every);});
 })();</script>)";
 
 // On a phone the banner, first on the page, reads from arm's length.
-const char* const PHONE_STYLE = "<style>@media(max-width:600px){.banner{font-size:24px;padding:16px 18px}}</style>";
+const char* const PHONE_STYLE = "<style>@media(max-width:600px){body>.banner{font-size:24px;padding:16px 18px}}</style>";
 
 } // namespace
 
