@@ -11,24 +11,26 @@ tests="report_tests report_render_tests warning_tests"
 
 # number | file | what the fault is | perl substitution (must change the file)
 FAULTS='1|report/stream/cell_view.cpp|Approaching and Receding swapped|s/Trend::Approaching;/Trend::SWAP;/; s/Trend::Receding;/Trend::Approaching;/; s/Trend::SWAP;/Trend::Receding;/
-2|report/stream/tracker.cpp|the split step deleted|s/(void Tracker::Split\(\)\n\{\n)/$1    if (tracks_.size() < 1000000) return;\n/
-3|report/stream/tracker.cpp|robust (Huber) reweighting off|s/return std::max\(1\.0, sigmas2 \/ \(ROBUST_SIGMAS \* ROBUST_SIGMAS\)\) \* scatter;/return (void)sigmas2, scatter;/
-4|report/stream/tracker.h|the track threshold at 100|s/MIN_CELL_STRIKES = \d+;/MIN_CELL_STRIKES = 100;/
-5|report/stream/tracker.h|the neighbour count at 1|s/MIN_NEIGHBOURS = \d+;/MIN_NEIGHBOURS = 1;/
-6|report/stream/tracker.h|the neighbour count at 14|s/MIN_NEIGHBOURS = \d+;/MIN_NEIGHBOURS = 14;/
+2|report/stream/tracker_split_merge.cpp|the split step deleted|s/(void Tracker::Split\(\)\n\{\n)/$1    if (tracks_.size() < 1000000) return;\n/
+3|report/stream/tracker_claim.cpp|robust (Huber) reweighting off|s/return std::max\(1\.0, sigmas2 \/ \(ROBUST_SIGMAS \* ROBUST_SIGMAS\)\) \* scatter;/return (void)sigmas2, scatter;/
+4|report/stream/tracker_tuning.h|the track threshold at 100|s/MIN_CELL_STRIKES = \d+;/MIN_CELL_STRIKES = 100;/
+5|report/stream/tracker_tuning.h|the neighbour count at 1|s/MIN_NEIGHBOURS = \d+;/MIN_NEIGHBOURS = 1;/
+6|report/stream/tracker_tuning.h|the neighbour count at 14|s/MIN_NEIGHBOURS = \d+;/MIN_NEIGHBOURS = 14;/
 7|report/stream/cell_view.h|the passing window at 0|s/PASSING_SECONDS = [^;]+;/PASSING_SECONDS = 0;/
-8|report/stream/tracker.cpp|every cell reported twice|s/(\n( +)cells\.push_back\(DescribeCell\(history[^\n]*)/$1$1/
+8|report/stream/tracker.cpp|every cell reported twice|s/(\n( +)cells\.push_back\(describe\(history[^\n]*)/$1$1/
 9|report/figures/cells.cpp|every strike count 1|s/c\.strikes = v\.strikes;/c.strikes = 1;/
-10|report/stream/cell_view.cpp|the standing estimate (a stationary cell'"'"'s place) removed|s/c\.position = s\.position;\n(\s*)c\.positionCov = s\.cov;/c.position = e.Position();\n$1c.positionCov = e.PositionCov();/
+10|report/stream/cell_view.cpp|the standing estimate (a stationary cell'"'"'s place) removed|s/c\.position = c\.moving \? w\.moving\.Position\(\) : w\.standing\.position;\n(\s*)c\.positionCov = c\.moving \? w\.moving\.PositionCov\(\) : w\.standing\.cov;/c.position = w.moving.Position();\n$1c.positionCov = w.moving.PositionCov();/
 11|report/render/render_svg.cpp|the nearest chart'"'"'s axis flipped|s/\(1 - units\.Distance\(f\.bins\[i\]\.nearestKm\) \/ top\)/(units.Distance(f.bins[i].nearestKm) \/ top)/
 12|report/render/render_svg.cpp|the rate bars unstacked|s/base -= height;/base -= 0 * height;/
 13|report/render/render_svg.cpp|every legend mark the same type|s/AddMark\(svg, type, \{7, 7\}/AddMark(svg, type == type ? StrikeType::PositiveCG : type, {7, 7}/
 14|report/render/render_json.cpp|the JSON distance filled from the closest approach|s/(",\\"distance_km\\":" \+ Number\(c\.)distanceKm\)/$1closestKm)/
-15|report/stream/tracker.cpp|the merge step deleted|s/(void Tracker::Merge\(int64_t end\)\n\{\n)/$1    if (end > INT64_MIN) return;\n/
+15|report/stream/tracker_split_merge.cpp|the merge step deleted|s/(void Tracker::Merge\(int64_t end\)\n\{\n)/$1    if (end > INT64_MIN) return;\n/
 16|report/stream/cell_view.h|the sigmas not widened|s/SIGMA_WIDENING = [^;]+;/SIGMA_WIDENING = 1;/
-17|report/stream/tracker.cpp|a cell found anew never carried on as the quiet one|s/if \(Track\* before = Predecessor\(track\)\)/if (Track* before = nullptr)/
+17|report/stream/tracker_birth.cpp|a new cell never reacquiring the ended one on its track|s/if \(Track\* before = Predecessor\(track\)\)/if (Track* before = nullptr)/
 18|report/stream/stream_parts.cpp|a part joined to the one before whatever its warning|s/return cut\.warning == before\.Now\(\) && /return /
-19|report/stream/tracker.h|two cells merged however far apart|s/MERGE_SIGMAS = \d+;/MERGE_SIGMAS = 200;/'
+19|report/stream/tracker_tuning.h|two cells merged however far apart|s/MERGE_SIGMAS = \d+;/MERGE_SIGMAS = 200;/
+20|report/stream/clutter_map.cpp|the lone strikes'"'"' density ignored|s/return density_\[RingOf\(at\)\];/return 0 * density_[RingOf(at)];/
+21|report/stream/track_filter.cpp|a correction that widens the covariance|s/c\.p\[r\]\[col\] = f\.p\[r\]\[col\] - k/c.p[r][col] = f.p[r][col] + k/'
 
 rm -rf "$work" && mkdir -p "$work/src"
 git archive HEAD | tar -x -C "$work/src"

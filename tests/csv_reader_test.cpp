@@ -9,6 +9,7 @@
 #include "gate/gate_record.h"
 #include "log/csv_log.h"
 #include "log/csv_reader.h"
+#include "log/log_name.h"
 #include "work_dir.h"
 
 namespace {

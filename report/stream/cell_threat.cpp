@@ -7,15 +7,6 @@
 
 namespace {
 
-double NormalBelow(double z)
-{
-    return 0.5 * std::erfc(-z / std::sqrt(2.0));
-}
-
-} // namespace
-
-namespace {
-
 // A cell that could not come within reach in the lead time however it went,
 // at its speed and six sigmas more, is not looked at minute by minute.
 bool FarBeyondReach(const CellView& cell, int64_t now, const WarningSettings& settings)

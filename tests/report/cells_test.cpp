@@ -18,6 +18,7 @@
 #include "report/stream/tracker.h"
 #include "report/figures/wording.h"
 #include "seeded_storms.h"
+#include "stream_cells.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::vector<CellView> TrackAll(const std::vector<Strike>& strikes, int64_t now)
         tracker.Add(s);
     }
     tracker.AdvanceTo(now);
-    return CellsUpTo(tracker, now);
+    return tracker.CellsUpTo(now);
 }
 
 // Of six runs (seeds 1 to 6), how many meet every bound at least: a floor
@@ -185,7 +186,7 @@ TEST(Tracking, TrueValuesLieWithinTwoReportedSigmasThroughTheStorm)
             for (int64_t now = seeded.start + 30 * 60; now <= seeded.strikes.back().time; now += 15 * 60) {
                 while (next < seeded.strikes.size() && seeded.strikes[next].time <= now) stream.Add(seeded.strikes[next++]);
                 stream.AdvanceTo(now);
-                const std::vector<CellView> tracked = CellsUpTo(stream, now);
+                const std::vector<CellView> tracked = stream.CellsUpTo(now);
                 for (const CellScore& c : ScoreStorm(storm, seeded, tracked).cells) {
                     if (c.cell == nullptr) continue;
                     ++cells;
@@ -275,8 +276,8 @@ TEST(Tracking, ACellSplitAndJoinedAgainGoesOnUnderItsNumber)
     for (const CellView& cell : tracker.Snapshot(now))
         if (!cell.ended) going.push_back(CellNumber(cell.id));
     EXPECT_EQ(going, std::vector<int>{1});
-    ASSERT_EQ(tracker.Finished().size(), 1u);
-    EXPECT_EQ(CellNumber(tracker.Finished()[0].id), 2);
+    ASSERT_EQ(tracker.Lost().size(), 1u);
+    EXPECT_EQ(CellNumber(tracker.Lost()[0].id), 2);
 }
 
 // A cell whose strikes part in two groups: once told as two, each one's
@@ -383,7 +384,7 @@ TEST(Tracking, TheStreamAtAMomentIsTheLogCutThere)
     for (int64_t t = seeded.start; t <= seeded.strikes.back().time; t += 7 * 60 + 13) {
         while (next < seeded.strikes.size() && seeded.strikes[next].time <= t) stream.Add(seeded.strikes[next++]);
         stream.AdvanceTo(t);
-        const std::vector<CellView> streamed = CellsUpTo(stream, t);
+        const std::vector<CellView> streamed = stream.CellsUpTo(t);
         EXPECT_TRUE(SameCells(streamed, TrackAll(seeded.strikes, t))) << "at minute " << (t - seeded.start) / 60;
         compared += streamed.empty() ? 0 : 1;
     }
@@ -452,7 +453,7 @@ TEST(Tracking, TheReportAtAMomentTracksNoLaterStrike)
         ReportFigures f;
         f.now = f.to = seeded.start + minute * 60;
         f.from = f.now - 3600;
-        FindCells(seeded.strikes, f);
+        StreamCells(seeded.strikes, f);
         std::vector<CellView> cut;
         for (const CellView& v : TrackAll(seeded.strikes, f.now))
             if (v.last >= f.from) cut.push_back(v);
@@ -476,7 +477,7 @@ TEST(Tracking, ACellKeepsItsNumberOverAnySpan)
     for (int64_t span : {20 * 60, 60 * 60, 90 * 60}) {
         ReportFigures f;
         f.from = now - span, f.to = now, f.now = now;
-        FindCells(seeded.strikes, f);
+        StreamCells(seeded.strikes, f);
         for (const CellTrack& cell : f.cells)
             if (cell.first - seeded.start >= 15 * 60) numbers.push_back(cell.number); // the late cell
         if (span == 20 * 60) {
@@ -511,7 +512,7 @@ ReportFigures CellsOfSpan(const SeededStorm& seeded, int64_t from, int64_t now)
 {
     ReportFigures f;
     f.from = from, f.to = now, f.now = now;
-    FindCells(seeded.strikes, f);
+    StreamCells(seeded.strikes, f);
     return f;
 }
 
@@ -559,9 +560,9 @@ TEST(Tracking, ACellKeepsItsNumberInEverySessionOverDays)
                                       std::upper_bound(seeded.strikes.begin(), seeded.strikes.end(), now,
                                                        [](int64_t t, const Strike& s) { return t < s.time; }));
         auto cellsOf = [&](int64_t lastSeconds) {
-            ReportOptions options;
-            options.lastSeconds = lastSeconds;
-            Session session(options);
+            SessionSettings settings;
+            settings.span.lastSeconds = lastSeconds;
+            Session session(settings);
             session.Feed(cut);
             ReportFigures f;
             std::string error;

@@ -14,6 +14,7 @@
 #include "report/render/render_json.h"
 #include "report/render/render_svg.h"
 #include "report/figures/summary.h"
+#include "stream_cells.h"
 #include "work_dir.h"
 
 namespace {
@@ -69,7 +70,7 @@ ReportFigures Figures(std::vector<Strike> strikes, int64_t from)
 {
     std::sort(strikes.begin(), strikes.end(), [](const Strike& a, const Strike& b) { return a.time < b.time; });
     ReportFigures f = Summarise(strikes, from, strikes.back().time);
-    FindCells(f.strikes, f);
+    StreamCells(f.strikes, f);
     return f;
 }
 

@@ -9,7 +9,8 @@
 #include "report/figures/cells.h"
 #include "report/program/session.h"
 #include "report/stream/stream_parts.h"
-#include "report/stream/warning_history.h"
+#include "report/stream/stream_start.h"
+#include "report/stream/stream.h"
 #include "report/figures/warning_text.h"
 #include "seeded_storms.h"
 #include "tools/gate_feed/season.h"
@@ -38,7 +39,7 @@ TEST(WarningHistory, TheStateAtAMomentIsThatOfTheLogCutThere)
 {
     const WarningSettings settings;
     const std::vector<Strike> strikes = SeasonStrikes(5, 2);
-    WarningHistory whole(settings);
+    Stream whole(settings);
     for (const Strike& s : strikes) whole.Feed(s);
     whole.Tick(strikes.back().time);
     const std::vector<WarningPeriod>& periods = whole.Periods();
@@ -54,7 +55,7 @@ TEST(WarningHistory, TheStateAtAMomentIsThatOfTheLogCutThere)
     for (size_t k = 0; k < moments.size(); k += 3) {
         const int64_t t = moments[k];
         if (t <= strikes.front().time + 60) continue;
-        WarningHistory history(settings);
+        Stream history(settings);
         for (size_t i = 0; i < strikes.size() && strikes[i].time <= t; ++i) history.Feed(strikes[i]);
         history.Tick(t);
         const WarningFigures cut = history.Figures(t - 3600, t);
@@ -70,7 +71,7 @@ TEST(WarningHistory, PeriodsFollowOneAnotherAndWarnAtTheStrike)
 {
     const WarningSettings settings;
     const int64_t t0 = 20000 * 86400LL + 12 * 3600;
-    WarningHistory history(settings);
+    Stream history(settings);
     history.Feed({t0, 90, 40, StrikeType::NegativeIC});
     history.Feed({t0 + 600, 90, 25, StrikeType::NegativeCG});
     history.Feed({t0 + 1234, 90, 7, StrikeType::NegativeCG});
@@ -99,7 +100,7 @@ TEST(WarningHistory, TheBannerGivesThePresentReasonThePeriodItsStart)
     const StormCase storm{"in from the west", 150, {{0, 150, {-60, 0}, {50, 0}, 4}}, 0.2};
     const SeededStorm seeded = GenerateStorm(storm, 3);
     const WarningSettings settings;
-    WarningHistory history(settings);
+    Stream history(settings);
     bool sawStrike = false;
     for (const Strike& s : seeded.strikes) {
         history.Feed(s);
@@ -147,13 +148,13 @@ bool SamePeriods(const std::vector<WarningPeriod>& a, const std::vector<WarningP
 // report whose figures are given (their span, counts and bins).
 ReportFigures OneStream(const std::vector<Strike>& strikes, ReportFigures f, int64_t now)
 {
-    WarningHistory whole{WarningSettings{}};
+    Stream whole{WarningSettings{}};
     for (const Strike& s : strikes)
         if (s.time >= StreamStartFor(f.from) && s.time <= now) whole.Feed(s);
-    whole.AdvanceStreamTo(f.now);
+    whole.AdvanceTo(f.now);
     f.cells.clear();
     f.days.clear();
-    DescribeCells(whole.Stream(), f);
+    DescribeCells(whole.Cells(f.now), f);
     whole.Tick(now);
     f.warning = whole.Figures(f.from, std::max(f.to, now));
     return f;
@@ -182,7 +183,7 @@ TEST(WarningHistory, AStreamRunInPartsTellsWhatTheWholeStreamTells)
         return strikes;
     };
     for (const std::vector<Strike>& strikes : {SeasonStrikes(7, 45), SeasonStrikes(8, 45), apart(20, 20), apart(40, 3)}) {
-        Session session{ReportOptions{}};
+        Session session{SessionSettings{}};
         session.Feed(strikes);
         ReportFigures parts;
         std::string error;
@@ -190,12 +191,12 @@ TEST(WarningHistory, AStreamRunInPartsTellsWhatTheWholeStreamTells)
         ASSERT_GT(parts.days.size(), 30u);
         ExpectTheSame(parts, OneStream(strikes, parts, parts.now));
 
-        ReportOptions earlier;
-        earlier.now = {true, true, strikes.back().time - 5 * 86400};
+        SessionSettings earlier;
+        earlier.span.now = {true, true, strikes.back().time - 5 * 86400};
         Session before(earlier);
         before.Feed(strikes);
-        ASSERT_TRUE(before.Figures(strikes.back().time, earlier.now.seconds, parts, error)) << error;
-        ExpectTheSame(parts, OneStream(strikes, parts, earlier.now.seconds));
+        ASSERT_TRUE(before.Figures(strikes.back().time, earlier.span.now.seconds, parts, error)) << error;
+        ExpectTheSame(parts, OneStream(strikes, parts, earlier.span.now.seconds));
     }
 }
 
@@ -216,7 +217,7 @@ TEST(WarningHistory, ACellForgottenBeforeItsPartAndFoundAnewAfterIsTheOneStreams
     for (Strike s : seeded.strikes) strikes.push_back((s.time += day - 100 * 60 - seeded.start, s));
     strikes.push_back({day + 30 * 3600, 90, 100, StrikeType::NegativeCG});
 
-    Session session{ReportOptions{}};
+    Session session{SessionSettings{}};
     session.Feed(strikes);
     ReportFigures parts;
     std::string error;
