@@ -2,7 +2,7 @@
 """--serve's latency and cost: from a line appended to a log to the report
 event at each client on /events (median and 99th percentile, with 1 and
 100 clients, the watch at 1 s), and the process's CPU per update with 100
-clients against the watch's alone (no --serve, the file written).
+clients against the watch's alone (no --serve, the file written; served, no file).
 
     serve_latency.py CORVANE_REPORT [UPDATES] [SEED]
 
@@ -77,7 +77,8 @@ class Client:
 
 def run(clients, serve=True):
     storm()
-    args = [report, "--watch", "1", "--out", "page.html"] + (["--serve", "127.0.0.1:0"] if serve else []) + ["logs"]
+    # Served, the page and the JSON only (no file), as a phone's server runs.
+    args = [report, "--watch", "1"] + (["--serve", "127.0.0.1:0"] if serve else ["--out", "page.html"]) + ["logs"]
     server = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     wrote = []
     port = None
@@ -89,9 +90,11 @@ def run(clients, serve=True):
             if l.startswith("corvane-report: wrote"):
                 wrote.append(time.monotonic())
     threading.Thread(target=follow, daemon=True).start()
-    while not wrote:
+    while not serve and not wrote:
         time.sleep(0.05)
     streams = [Client(port) for _ in range(clients)]
+    while streams and not all(c.reports for c in streams):
+        time.sleep(0.05)
     rng = random.Random(seed)
     latencies = []
     version = 1
@@ -104,7 +107,7 @@ def run(clients, serve=True):
         written = time.monotonic()
         append(k)
         deadline = written + 10
-        while len(wrote) <= seen and time.monotonic() < deadline:
+        while not serve and len(wrote) <= seen and time.monotonic() < deadline:
             time.sleep(0.002)
         for c in streams:
             while c.first_after(version) is None and time.monotonic() < deadline:
