@@ -8,7 +8,8 @@ or closed, the others still served, the report still updated, memory bounded.
     serve_test.py WORK_DIR COMMAND... [--light]
 
 COMMAND runs corvane-report (under Wine, say); --light: fewer requests and
-no memory figure (a Windows program under Wine)."""
+no memory figure (a Windows program under Wine); --sanitized: the memory
+figure said but not bounded."""
 import json
 import os
 import socket
@@ -18,7 +19,9 @@ import threading
 import time
 
 light = "--light" in sys.argv
-args = [a for a in sys.argv[1:] if a != "--light"]
+# Under the sanitizers freed memory is held back on purpose: said, not bounded.
+sanitized = "--sanitized" in sys.argv
+args = [a for a in sys.argv[1:] if a not in ("--light", "--sanitized")]
 work, command = args[0], args[1:]
 os.makedirs(work, exist_ok=True)
 os.chdir(work)
@@ -379,7 +382,7 @@ try:
         after_kb, peak_kb = rss_kb("VmRSS"), rss_kb("VmHWM")
         print("serve_test: memory %d MB before the clients, %d MB after, %d MB at the peak" %
               (before_kb // 1024, after_kb // 1024, peak_kb // 1024))
-        if peak_kb > 150 * 1024:
+        if peak_kb > 150 * 1024 and not sanitized:
             fail("memory grew to %d MB" % (peak_kb // 1024))
     if server.poll() is not None:
         fail("the server stopped: %s" % open("server.err").read())
