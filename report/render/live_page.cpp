@@ -4,7 +4,7 @@
 
 namespace {
 
-// A new stream's first event is the report now, so a stream that comes
+// No < or & in it: the page stays well-formed XML. A new stream's first event is the report now, so a stream that comes
 // back asks anew. Replaces the body only with a newer report than the one shown, so that
 // answers arriving out of order never step back. After each swap it fires
 // "corvane-report" on the document, for the page's other scripts.
@@ -15,10 +15,10 @@ function check(){var expires=Number(document.body.getAttribute('data-expires'))*
 document.documentElement.classList.toggle('stale',Date.now()>expires);}
 function load(){fetch('./',{cache:'no-store'}).then(function(r){if(!r.ok)throw r.status;return r.text();})
 .then(function(text){var page=new DOMParser().parseFromString(text,'text/html');
-if(Number(page.body.getAttribute('data-version'))<=shown())return;
+if(!(Number(page.body.getAttribute('data-version'))>shown()))return;
 document.title=page.title;document.body.replaceWith(document.adoptNode(page.body));check();
 document.dispatchEvent(new CustomEvent('corvane-report'));}).catch(function(){});}
-function listen(){if(stream&&stream.readyState!==2)return;stream=new EventSource('events');
+function listen(){if(stream?stream.readyState!==2:false)return;stream=new EventSource('events');
 stream.addEventListener('report',function(e){if(JSON.parse(e.data).version!==shown())load();});}
 function again(){listen();load();}
 document.addEventListener('visibilitychange',function(){if(!document.hidden)again();});
