@@ -34,6 +34,9 @@ function fail(message) { throw new Error(message); }
         await page.evaluate(() => {
             window.notReloaded = true;
             window.updates = 0;
+            // The page's alert, as the page defines it: called anew after each update in place.
+            window.alerted = [];
+            window.corvaneAlert = (state, title, text) => window.alerted.push([state, title, text]);
             document.addEventListener('corvane-report', () => window.updates++);
         });
         const before = await page.evaluate(() => Number(document.body.dataset.version));
@@ -43,10 +46,13 @@ function fail(message) { throw new Error(message); }
         });
         const after = await page.evaluate(() => ({kept: window.notReloaded === true, updates: window.updates,
                                                   version: Number(document.body.dataset.version),
-                                                  title: document.title}));
+                                                  title: document.title, alerted: window.alerted}));
         if (!after.kept) fail('the page reloaded to show the new line');
         if (after.updates < 1 || !(after.version > before)) fail(`not updated in place: ${JSON.stringify(after)}`);
         if (pageLoads.filter(t => t === 'document').length !== 1) fail(`the page was loaded ${pageLoads}`);
+        const last = after.alerted[after.alerted.length - 1] || [];
+        if (last[0] !== 'warning' || last[1] !== after.title || !last[2].includes('5 km'))
+            fail(`the page's alert was not told of the warning: ${JSON.stringify(after.alerted)}`);
 
         // A locked screen: the page frozen while the report moves on; shown
         // again it catches up, and asks anew when it becomes visible.
