@@ -248,6 +248,35 @@ TEST(Tracking, AFewStrikesTogetherStartNothing)
     }
 }
 
+// A told cell gone quiet is told as ended for a while, then forgotten; a
+// group never told is let go sooner.
+TEST(Tracking, AToldCellIsKeptLongerAfterItsLastStrikeThanAnUntoldOne)
+{
+    const StormCase storm = {"OneCellDying", 60, {{0, 60, {20, -30}, {10, 0}, 3}}, 0};
+    const SeededStorm seeded = GenerateStorm(storm, 2);
+    Tracker told;
+    for (const Strike& s : seeded.strikes) told.Add(s);
+    const int64_t last = seeded.strikes.back().time;
+    Tracker untold;
+    const int64_t start = 1000000 * FRAME_SECONDS;
+    for (int i = 0; i < 8; ++i) untold.Add({start + i * 5, 45, 30, StrikeType::NegativeCG});
+    const struct {
+        int64_t quietMinutes;
+        bool toldShown, toldForgotten;
+        size_t untoldFollowed;
+    } cases[] = {{5, true, false, 1}, {LOSE_SECONDS / 60 - 5, true, false, 0}, {LOSE_SECONDS / 60 + 5, false, true, 0}};
+    static_assert(QUIET_END_SECONDS < LOSE_SECONDS - 5 * 60);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.quietMinutes) + " minutes quiet");
+        told.AdvanceTo(last + c.quietMinutes * 60);
+        const std::vector<CellView> shown = told.Snapshot(last + c.quietMinutes * 60);
+        EXPECT_EQ(shown.size(), c.toldShown ? 1u : 0u);
+        EXPECT_EQ(told.Lost().size(), c.toldForgotten ? 1u : 0u);
+        untold.AdvanceTo(start + c.quietMinutes * 60);
+        EXPECT_EQ(untold.Followed(), c.untoldFollowed);
+    }
+}
+
 // A cell whose strikes part in two groups and come together again, the two
 // then moving on as one: told as two once apart, one again after, under
 // the first one's number (the other ends in it).

@@ -3,6 +3,7 @@
 // span by their name not opened; and the session that keeps only the span.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -76,7 +77,14 @@ TEST(LogTail, ALogThatShrankOrWasReplacedIsReadFromItsStart)
     WriteFileBytes("L20260605.csv", Line(5, 13, 0, 0));
     EXPECT_EQ(poller.Look(), 1u);
     EXPECT_TRUE(poller.restarted);
-    // Another file under the same name, as long as the old one and longer.
+    // Another file under the same name, as long as the old one (written
+    // later: a clock's tick may not part two writes), then a longer one.
+    const auto written = std::filesystem::last_write_time("L20260605.csv");
+    WriteFileBytes("L20260605.csv", Line(5, 15, 0, 0));
+    std::filesystem::last_write_time("L20260605.csv", written + std::chrono::seconds(2));
+    ASSERT_EQ(poller.Look(), 1u) << "rewritten to the same size";
+    EXPECT_TRUE(poller.restarted);
+    EXPECT_EQ(poller.strikes[0].time, NOON + 3 * 3600);
     WriteFileBytes("L20260605.csv", Line(5, 14, 0, 0) + Line(5, 14, 0, 1));
     EXPECT_EQ(poller.Look(), 2u);
     EXPECT_TRUE(poller.restarted);

@@ -344,7 +344,8 @@ TEST(Json, ACellsPlaceIsWhereItIsNowItsClosestApartWithTheirSigmas)
                           "assert c[\"number\"] == 7 and c[\"distance_km\"] == 30 and c[\"closest_km\"] == 5, c; "
                           "assert c[\"closest_sigma_km\"] == 1.5 and c[\"trend\"] == \"approaching\", c; "
                           "assert c[\"forecast_30_min\"][\"distance_km\"] == 10 and len(c[\"trail\"]) == 37, c; "
-                          "assert c[\"position_at\"] == \"2026-06-05T12:00:00\", c'"),
+                          "assert c[\"position_at\"] == \"2026-06-05T12:00:00\", c; "
+                          "assert c[\"closest_at_sigma_min\"] == 2, c'"),
               0);
 }
 

@@ -146,3 +146,35 @@ TEST(TrackFilter, AForecastGrowsTheCovariance)
         }
     }
 }
+
+// A standing cell drifts alike in every direction, forward or back in time.
+TEST(TrackFilter, AStandingCellsPlaceGrowsAlikeEastAndNorth)
+{
+    constexpr int64_t HOUR = 3600;
+    const StandingEstimate standing{START, {10, -20}, {2, 0.5, 3}};
+    for (const int64_t dt : {HOUR, 2 * HOUR, -HOUR}) {
+        const StandingEstimate f = Forecast(standing, START + dt);
+        const double grown = STANDING_DRIFT * static_cast<double>(dt < 0 ? -dt : dt) / HOUR;
+        EXPECT_EQ(f.at, START + dt);
+        EXPECT_DOUBLE_EQ(f.cov.ee, standing.cov.ee + grown) << dt;
+        EXPECT_DOUBLE_EQ(f.cov.nn, standing.cov.nn + grown) << dt;
+        EXPECT_DOUBLE_EQ(f.cov.en, standing.cov.en) << dt;
+        EXPECT_EQ(f.position.east, standing.position.east);
+        EXPECT_EQ(f.position.north, standing.position.north);
+    }
+}
+
+TEST(TrackFilter, NoShareLeavesTheEstimateAndHalfAShareMovesItHalfWay)
+{
+    const Case& moving = Cases()[1];
+    const TrackEstimate f = Forecast(EstimateOf(moving), START + 20 * moving.strikes + 30);
+    const Vec2 strike = f.Position() + Vec2{3, -4};
+    const Mat2 scatter = StrikeScatter(strike);
+    const TrackEstimate full = Correct(f, strike, scatter), none = CorrectShared(f, strike, scatter, 0);
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_NEAR(none.x[r], f.x[r], 1e-9) << r;
+        for (int col = 0; col < 4; ++col) EXPECT_NEAR(none.p[r][col], f.p[r][col], Rounding(f.p)) << r << col;
+    }
+    const TrackEstimate half = CorrectShared(f, strike, scatter, 0.5);
+    EXPECT_NEAR(half.x[0], (f.x[0] + full.x[0]) / 2, 1e-9) << "half the way";
+}

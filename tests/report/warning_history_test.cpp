@@ -8,6 +8,7 @@
 #include "log/csv_reader.h"
 #include "report/figures/cells.h"
 #include "report/program/session.h"
+#include "report/stream/cell_threat.h"
 #include "report/stream/stream_parts.h"
 #include "report/stream/stream_start.h"
 #include "report/stream/stream.h"
@@ -121,6 +122,38 @@ TEST(WarningHistory, TheBannerGivesThePresentReasonThePeriodItsStart)
     EXPECT_EQ(warned->reason.source, ThreatSource::Cell) << "the history keeps what raised it";
 }
 
+// A cell on its way in says more than its strikes within the caution
+// distance: while it is forecast in, the caution is the cell's.
+TEST(WarningHistory, ACellOnItsWayInOutranksAStrikesCaution)
+{
+    // In from 70 km west at 50 km/h, striking as it comes: its strikes within
+    // 50 km caution while its forecast within the hour does too.
+    const StormCase storm{"in from the west", 90, {{0, 90, {-70, 0}, {50, 0}, 4}}, 0};
+    const SeededStorm seeded = GenerateStorm(storm, 3);
+    WarningSettings settings;
+    settings.cautionKm = 50, settings.leadSeconds = 60 * 60;
+    Stream history(settings);
+    Tracker tracker; // the stream's cells, apart from its warning
+    StrikeThreat strikes(settings);
+    size_t next = 0;
+    int both = 0;
+    for (int64_t t = seeded.start + 60; t <= seeded.strikes.back().time; t += 60) {
+        for (; next < seeded.strikes.size() && seeded.strikes[next].time <= t; ++next) {
+            history.Feed(seeded.strikes[next]);
+            tracker.Add(seeded.strikes[next]);
+            strikes.Add(seeded.strikes[next]);
+        }
+        history.Tick(t);
+        tracker.AdvanceTo(t);
+        const Threat cells = CellThreat(tracker.Places(t), t, settings);
+        const bool strikeCautions = strikes.At(t).caution.source == ThreatSource::Strike;
+        if (cells.caution.source != ThreatSource::Cell) continue;
+        EXPECT_EQ(history.ThreatNow().caution.source, ThreatSource::Cell) << "at minute " << (t - seeded.start) / 60;
+        both += strikeCautions ? 1 : 0;
+    }
+    EXPECT_GT(both, 5) << "minutes when both caution";
+}
+
 } // namespace
 
 namespace {
@@ -225,6 +258,26 @@ TEST(WarningHistory, ACellForgottenBeforeItsPartAndFoundAnewAfterIsTheOneStreams
     const ReportFigures one = OneStream(strikes, parts, parts.now);
     ASSERT_EQ(Briefs(one).size(), 2u);
     EXPECT_EQ(Briefs(parts), Briefs(one));
+}
+
+// The parts are there to share the stream over the cores: each streamed from
+// its warm-up comes to its first day where the part before came to, and
+// joins it. (A part that did not would be streamed on from the part before:
+// the same figures, at the cost of one stream.)
+TEST(StreamParts, OnASeasonWithStormsEveryFewDaysEachPartJoinsThePartBefore)
+{
+    for (uint32_t seed : {7u, 8u}) {
+        const std::vector<Strike> strikes = SeasonStrikes(seed, 45);
+        PackedStrikes packed;
+        for (const Strike& s : strikes) packed.push_back(s);
+        const WarningSettings settings;
+        StreamParts parts(packed, 0, packed.size(), settings);
+        ASSERT_GT(parts.LastFirst(), 0u) << "a season of 45 days is streamed in parts";
+        parts.Start();
+        Stream last(settings);
+        parts.FeedLast(last, parts.LastFirst(), packed.size());
+        EXPECT_TRUE(parts.Finish({&last})) << "seed " << seed;
+    }
 }
 
 } // namespace
