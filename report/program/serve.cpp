@@ -102,6 +102,9 @@ public:
         Send(std::make_shared<const std::string>(std::move(header)));
         if (headOnly) return Finish();
         Hub& hub = counted_.hub();
+        // The streams gone are let go here too, so that a flood of short
+        // ones is not kept until the next report.
+        hub.streams.remove_if([](const std::weak_ptr<EventStream>& stream) { return stream.expired(); });
         hub.streams.push_back(weak_from_this());
         Send(std::make_shared<const std::string>(RetryEvent(RETRY_MILLISECONDS)));
         if (hub.report) Send(Text(hub.report, &hub.report->reportEvent));
@@ -291,6 +294,7 @@ struct ReportServer::Impl {
     tcp::acceptor acceptor{io};
     asio::steady_timer keepAlive{io}, acceptPause{io};
     std::shared_ptr<Hub> hub = std::make_shared<Hub>();
+    unsigned short port = 0;
     std::thread thread;
 
     void Accept()
@@ -373,7 +377,8 @@ ReportServer::ReportServer(const std::string& address, unsigned short port) : im
     if (error) fail("listen at");
     impl_->acceptor.listen(asio::socket_base::max_listen_connections, error);
     if (error) fail("listen at");
-    impl_->hub->listening = {ip.is_loopback(), Port()};
+    impl_->port = impl_->acceptor.local_endpoint().port();
+    impl_->hub->listening = {ip.is_loopback(), impl_->port};
     impl_->hub->busy = HeaderText(Refusal(503, 11).base()) + StatusText(503) + "\n";
     impl_->Accept();
     impl_->KeepAlive();
@@ -388,7 +393,7 @@ ReportServer::~ReportServer()
 
 unsigned short ReportServer::Port() const
 {
-    return impl_->acceptor.local_endpoint().port();
+    return impl_->port;
 }
 
 void ReportServer::Publish(std::shared_ptr<const ServedReport> report)
