@@ -15,6 +15,6 @@ inline std::string ReportJson(const ReportFigures& figures, const std::vector<st
 }
 
 // The warning's state now as JSON fields, without the braces: "state", "at",
-// "since", "in_force_since", "all_clear_at", "nearest_km", "reason", "text",
+// "since", "in_force_since", "all_clear_at", "nearest_km", "reason", "text", "title",
 // "settings". The report's "warning" holds them and its history.
 std::string WarningNowFields(const WarningFigures& warning);

@@ -34,11 +34,18 @@ function fail(message) { throw new Error(message); }
         await page.evaluate(() => {
             window.notReloaded = true;
             window.updates = 0;
-            // The page's alert, as the page defines it: called anew after each update in place.
+            // The page's own alert, called anew after each update in place.
             window.alerted = [];
-            window.corvaneAlert = (state, title, text) => window.alerted.push([state, title, text]);
+            const pageAlert = window.corvaneAlert;
+            window.corvaneAlert = (state, title, text) => {
+                window.alerted.push([state, title, text]);
+                return pageAlert(state, title, text);
+            };
             document.addEventListener('corvane-report', () => window.updates++);
         });
+        // Clicked once, as the page asks, and notifications let through: the warning sounds and notifies.
+        await browser.defaultBrowserContext().overridePermissions(new URL(url).origin, ['notifications']);
+        await page.click('h1');
         const before = await page.evaluate(() => Number(document.body.dataset.version));
         line(600, 225.0, 5);
         await page.waitForSelector('#warning[data-state="warning"]', {timeout: WAIT}).catch(async e => {
@@ -46,13 +53,15 @@ function fail(message) { throw new Error(message); }
         });
         const after = await page.evaluate(() => ({kept: window.notReloaded === true, updates: window.updates,
                                                   version: Number(document.body.dataset.version),
-                                                  title: document.title, alerted: window.alerted}));
+                                                  title: document.title, alerted: window.alerted,
+                                                  done: document.documentElement.getAttribute('data-alerted')}));
         if (!after.kept) fail('the page reloaded to show the new line');
         if (after.updates < 1 || !(after.version > before)) fail(`not updated in place: ${JSON.stringify(after)}`);
         if (pageLoads.filter(t => t === 'document').length !== 1) fail(`the page was loaded ${pageLoads}`);
         const last = after.alerted[after.alerted.length - 1] || [];
         if (last[0] !== 'warning' || last[1] !== after.title || !last[2].includes('5 km'))
             fail(`the page's alert was not told of the warning: ${JSON.stringify(after.alerted)}`);
+        if (!/notification/.test(after.done || '')) fail(`the warning begun in place did not notify: ${after.done}`);
 
         // A locked screen: the page frozen while the report moves on; shown
         // again it catches up, and asks anew when it becomes visible.
@@ -82,7 +91,7 @@ function fail(message) { throw new Error(message); }
         }
         if (!(await page.evaluate(() => window.notReloaded === true))) fail('the page reloaded');
         console.log(`serve_page: updated in place ${await page.evaluate(() => window.updates)} times; ` +
-                    `title "${after.title}"`);
+                    `title "${after.title}"; alerted: ${after.done}`);
     } finally {
         await browser.close();
     }

@@ -1,9 +1,10 @@
 #!/bin/sh
 # The served page in a real browser: Debian's Chromium, headless, driven by
 # puppeteer-core (from npm, into the build tree at the first run). A new
-# line in the log reaches the open page without a reload; at a phone's
-# width the banner comes first and large; a page frozen (a locked screen)
-# and shown again asks for the state anew.
+# line in the log reaches the open page without a reload, and a warning
+# begun so sounds and notifies (the page clicked once, as it asks); at a
+# phone's width the banner comes first and large; a page frozen (a locked
+# screen) and shown again asks for the state anew.
 #   serve_page.sh CORVANE_REPORT WORK_DIR NODE_DIR
 set -eu
 report=$1 work=$2 node_dir=$3
