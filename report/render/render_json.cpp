@@ -116,19 +116,7 @@ std::string Reason(const ThreatReason& r, const WarningSettings& settings, int64
 // The state now, as the banner says it, and the history over the span.
 std::string WarningJson(const WarningFigures& w)
 {
-    const ::Warning& s = w.state;
-    std::string json = "{\"state\":" + Quoted(WarningStateName(s.state)) + ",\"at\":" + Quoted(IsoTimeText(w.now)) +
-                       ",\"since\":" + Quoted(IsoTimeText(s.since)) +
-                       ",\"in_force_since\":" + (s.InForce() ? Quoted(IsoTimeText(s.warnedSince)) : "null") +
-                       ",\"all_clear_at\":" + (s.InForce() ? Quoted(IsoTimeText(s.AllClearAt(w.settings))) : "null") +
-                       ",\"nearest_km\":" + (w.threat.nearestKm < 0 ? "null" : Number(w.threat.nearestKm)) +
-                       ",\"reason\":" + Reason(PresentReason(w), w.settings, w.now, w.today) +
-                       ",\"text\":" + Quoted(WarningBanner(w, Units{})) +
-                       ",\"title\":" + Quoted(WarningTitle(w, Units{})) +
-                       ",\"settings\":{\"warning_km\":" + Number(w.settings.warningKm) +
-                       ",\"caution_km\":" + Number(w.settings.cautionKm) +
-                       ",\"lead_minutes\":" + std::to_string(w.settings.leadSeconds / 60) +
-                       ",\"clear_minutes\":" + std::to_string(w.settings.clearSeconds / 60) + "},\"history\":[";
+    std::string json = "{" + WarningNowFields(w) + ",\"history\":[";
     for (size_t i = 0; i < w.periods.size(); ++i) {
         const WarningPeriod& p = w.periods[i];
         if (i > 0) json += ',';
@@ -140,6 +128,24 @@ std::string WarningJson(const WarningFigures& w)
 }
 
 } // namespace
+
+std::string WarningNowFields(const WarningFigures& w)
+{
+    const ::Warning& s = w.state;
+    std::string json = "\"state\":" + Quoted(WarningStateName(s.state)) + ",\"at\":" + Quoted(IsoTimeText(w.now)) +
+                       ",\"since\":" + Quoted(IsoTimeText(s.since)) +
+                       ",\"in_force_since\":" + (s.InForce() ? Quoted(IsoTimeText(s.warnedSince)) : "null") +
+                       ",\"all_clear_at\":" + (s.InForce() ? Quoted(IsoTimeText(s.AllClearAt(w.settings))) : "null") +
+                       ",\"nearest_km\":" + (w.threat.nearestKm < 0 ? "null" : Number(w.threat.nearestKm)) +
+                       ",\"reason\":" + Reason(PresentReason(w), w.settings, w.now, w.today) +
+                       ",\"text\":" + Quoted(WarningBanner(w, Units{})) +
+                       ",\"title\":" + Quoted(WarningTitle(w, Units{})) +
+                       ",\"settings\":{\"warning_km\":" + Number(w.settings.warningKm) +
+                       ",\"caution_km\":" + Number(w.settings.cautionKm) +
+                       ",\"lead_minutes\":" + std::to_string(w.settings.leadSeconds / 60) +
+                       ",\"clear_minutes\":" + std::to_string(w.settings.clearSeconds / 60) + "}";
+    return json;
+}
 
 std::string ReportJson(const ReportFigures& f, const RadarFigures& radar, const std::vector<std::string>& files)
 {
