@@ -24,12 +24,14 @@ int64_t SteadySeconds()
         .count();
 }
 
+// The strike the reason names, rounded as the reason rounds it; else the
+// nearest discharge lately, so that the two never disagree.
 std::string NearestText(const WarningFigures& w)
 {
-    if (w.threat.nearestKm < 0) return "";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f", w.threat.nearestKm);
-    return text;
+    const ThreatReason reason = PresentReason(w);
+    const double km = reason.source == ThreatSource::Strike ? reason.distanceKm : w.threat.nearestKm;
+    if (km < 0) return "";
+    return DistanceNumber(km, Units{});
 }
 
 std::string AllClearText(const WarningFigures& w)
@@ -88,8 +90,8 @@ void Alarm::Report(const WarningFigures& now)
     if (!logFile_.empty()) {
         std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(logFile_.c_str(), "ab"), &std::fclose);
         bool written = file != nullptr;
-        // Windows' C library puts a file opened to append at its start until the first write.
-        if (written) written = std::fseek(file.get(), 0, SEEK_END) == 0;
+        // Windows places an appending file at its end only on the first write: seek there to ask its size.
+        written = written && std::fseek(file.get(), 0, SEEK_END) == 0;
         if (written && std::ftell(file.get()) == 0) written = std::fputs(ALARM_LOG_HEADER, file.get()) >= 0;
         if (written) written = std::fputs(AlarmLogLine(now, previous, units_).c_str(), file.get()) >= 0;
         if (!written || std::fclose(file.release()) != 0)

@@ -13,8 +13,10 @@ namespace {
 constexpr int64_t DAY = 86400;
 // Bad lines named on the page; the rest are counted.
 constexpr size_t NAMED_SKIPPED_LINES = 5;
-// A strike this much older than the newest, come late, is tracked again from a copy of the stream.
-constexpr int64_t CATCH_UP_SECONDS = 10 * 60;
+// A day without a strike has the warning clear and every cell ended (within
+// the clear time, the time a cell is carried on, the time it may be found
+// again): from then on the stream is the same at every minute.
+constexpr int64_t SETTLED_SECONDS = DAY;
 
 bool ByTime(const Strike& a, const Strike& b)
 {
@@ -52,7 +54,7 @@ void Session::Restart()
     strikes_ = std::make_shared<PackedStrikes>();
     stream_ = Stream(settings_.warning);
     trackedTo_ = INT64_MIN;
-    catchUp_.reset();
+    checkpoints_.Clear();
     fed_ = false;
     oldest_ = newest_ = 0;
     skipped_ = 0;
@@ -97,8 +99,8 @@ int64_t Session::StreamStart() const
 }
 
 // The new strikes (from index fresh on, the oldest of them at oldestFresh)
-// go to the tracker; one older than what it has seen (a log that filled in
-// out of turn) has it run again over the strikes kept, from the copy made
+// go to the stream; one older than what it has seen (a log that filled in
+// out of turn) has it run again over the strikes kept, from the checkpoint
 // before it when there is one. A stream run from its start over many days
 // runs its days in parts side by side.
 void Session::Track(size_t fresh, int64_t oldestFresh)
@@ -106,22 +108,22 @@ void Session::Track(size_t fresh, int64_t oldestFresh)
     const PackedStrikes& kept = *strikes_;
     bool fromStart = trackedTo_ == INT64_MIN;
     if (!fromStart && oldestFresh < trackedTo_) {
-        const bool resume = catchUp_ && oldestFresh >= catchUp_->at;
-        stream_ = resume ? catchUp_->stream : Stream(settings_.warning);
-        fresh = resume ? kept.FirstAtOrAfter(catchUp_->at) : 0;
+        const Checkpoint* resume = checkpoints_.ResumeFor(oldestFresh);
+        stream_ = resume ? resume->stream : Stream(settings_.warning);
+        fresh = resume ? kept.FirstAtOrAfter(resume->at) : 0;
         fromStart = !resume;
     }
     const size_t start = std::max(fresh, kept.FirstAtOrAfter(StreamStart()));
     if (!fromStart) {
         FeedStream(start, nullptr);
     } else {
-        catchUp_.reset();
+        checkpoints_.Clear();
         StreamParts parts(kept, start, kept.size(), settings_.warning);
         parts.Start();
         if (!FeedStream(parts.LastFirst(), &parts)) {
             // The last part began where the stream would not have: the stream goes on from the parts before.
             stream_ = parts.JoinedBefore();
-            catchUp_.reset();
+            checkpoints_.Clear();
             FeedStream(parts.JoinedBeforeEnd(), nullptr);
         }
     }
@@ -138,23 +140,16 @@ bool Session::FeedStream(size_t from, StreamParts* parts)
         if (parts) return parts->FeedLast(stream_, a, b);
         for (size_t i = a; i < b; ++i) stream_.Feed(kept[i]);
     };
-    // Under --watch, the stream as it was before the strikes from a while
-    // before the newest on, so that a late line is not a run from the start.
-    // The copy is of the stream before every strike of a second, after the last copy's.
-    size_t copyAt = kept.size();
-    if (settings_.watched && from < kept.size()) {
-        const int64_t after = catchUp_ ? catchUp_->at + 1 : INT64_MIN;
-        const int64_t afterFed = from > 0 ? kept.TimeAt(from - 1) + 1 : INT64_MIN;
-        copyAt = kept.FirstAtOrAfter(std::max({newest_ - CATCH_UP_SECONDS, after, afterFed}));
-    }
+    // Under --watch, a checkpoint a while before the newest strike, so that a late line is not a run from the start.
+    const size_t copyAt = settings_.watched ? checkpoints_.NextAt(kept, from, newest_) : kept.size();
     feed(from, copyAt);
-    const bool copied = copyAt < kept.size();
-    if (copied) catchUp_ = CatchUp{kept.TimeAt(copyAt), stream_};
+    if (copyAt < kept.size()) checkpoints_.Keep(kept.TimeAt(copyAt), stream_);
     feed(copyAt, kept.size());
     if (!parts) return true;
+    // With parts, the checkpoints were cleared before: those made now are a day after the last
+    // part's start at the soonest, so after its cut, and are given what the parts before reported.
     std::vector<Stream*> lasts{&stream_};
-    // The copy is taken a day after the last part's start at the soonest, so after its cut.
-    if (copied) lasts.push_back(&catchUp_->stream);
+    for (Stream* copy : checkpoints_.Streams()) lasts.push_back(copy);
     return parts->Finish(lasts);
 }
 
@@ -181,23 +176,27 @@ bool Session::Wanted(int64_t day, std::optional<int64_t> newest) const
     return day + DAY > StreamStartFor(from) && day - DAY <= to;
 }
 
-bool Session::Figures(int64_t now, int64_t warningNow, ReportFigures& figures, std::string& error) const
+bool Session::Figures(int64_t end, int64_t warningNow, ReportFigures& figures, std::string& error) const
 {
     if (!fed_) return error = "no strikes in the logs", false;
     int64_t from = 0, to = 0;
-    ResolveSpan(settings_.span, oldest_, now, from, to);
+    ResolveSpan(settings_.span, oldest_, newest_, end, from, to);
     // Only two times given can be backwards; a --from after the newest strike finds none.
     if (from > to && settings_.span.to.given)
         return error = "the span is backwards: it starts at " + DateTimeText(from) + ", after its end at " +
                        DateTimeText(to),
                false;
     const StrikeView strikes = StrikesBetween(*strikes_, from, to);
-    if (strikes.empty()) return error = "no strikes from " + DateTimeText(from) + " to " + DateTimeText(to), false;
-    figures = Summarise(strikes_, strikes, from, to);
+    // A watched span that reaches the newest strike runs on to now, with strikes or without.
+    const bool live = settings_.watched && warningNow >= trackedTo_ && from <= to &&
+                      (strikes.empty() ? to >= trackedTo_ : strikes.back().time == trackedTo_);
+    if (strikes.empty() && !live)
+        return error = "no strikes from " + DateTimeText(from) + " to " + DateTimeText(to), false;
+    figures = Summarise(strikes_, strikes, from, to, live ? warningNow : INT64_MIN);
     const int64_t shownTo = std::max(figures.to, warningNow);
-    if (figures.now == trackedTo_) {
+    if (!live && figures.now == trackedTo_) {
         DescribeCells(stream_.Cells(figures.now), figures);
-    } else {
+    } else if (!live) {
         // A span that ends before the newest strike is streamed anew up to its
         // end, as every report's, and on to a now before the newest strike (--now).
         const PackedStrikes& kept = *strikes_;
@@ -211,11 +210,22 @@ bool Session::Figures(int64_t now, int64_t warningNow, ReportFigures& figures, s
             figures.warning = anew.Figures(figures.from, shownTo);
         }
     }
-    // The warning goes on from the stream to its own now (the clock's).
+    // The warning goes on from the stream to its own now (the clock's); a live report's cells with it.
+    // Long after the newest strike only the clock moves on: the stream is looked at until it settled.
     if (warningNow >= trackedTo_) {
         Stream ahead = stream_;
-        ahead.Tick(warningNow);
+        const int64_t settled = std::min(warningNow, trackedTo_ + SETTLED_SECONDS);
+        ahead.Tick(settled);
         figures.warning = ahead.Figures(figures.from, shownTo);
+        if (settled < warningNow) {
+            figures.warning.now = warningNow;
+            if (!figures.warning.periods.empty() && figures.warning.periods.back().end == settled)
+                figures.warning.periods.back().end = warningNow;
+        }
+        if (live) {
+            ahead.AdvanceTo(settled);
+            DescribeCells(ahead.Cells(figures.now), figures);
+        }
     }
     figures.skippedLines = skipped_;
     figures.firstSkipped = firstSkipped_;

@@ -13,6 +13,7 @@
 #include "report/figures/figures.h"
 #include "report/reading/log_tail.h"
 #include "report/program/span.h"
+#include "report/stream/checkpoints.h"
 #include "report/stream/stream.h"
 
 class StreamParts;
@@ -35,10 +36,11 @@ public:
     std::optional<int64_t> Newest() const;
     // Whether a log dated day may hold strikes of the span or of its stream before it.
     bool Wanted(int64_t day, std::optional<int64_t> newest) const;
-    // The figures up to now, and the warning as issued live up to
-    // warningNow; false with error when the span is backwards or holds no
-    // strike.
-    bool Figures(int64_t now, int64_t warningNow, ReportFigures& figures, std::string& error) const;
+    // The figures of the span (one without --to ends at end), and the
+    // warning as issued live up to warningNow; watched, a span that reaches
+    // the newest strike runs on to warningNow. False with error when the span
+    // is backwards or holds no strike (and does not run on).
+    bool Figures(int64_t end, int64_t warningNow, ReportFigures& figures, std::string& error) const;
     bool Figures(int64_t now, ReportFigures& figures, std::string& error) const
     {
         return Figures(now, now, figures, error);
@@ -63,10 +65,5 @@ private:
     // number; tracked up to trackedTo_.
     Stream stream_;
     int64_t trackedTo_ = INT64_MIN;
-    // The stream as it was before the strikes from at on were fed.
-    struct CatchUp {
-        int64_t at;
-        Stream stream;
-    };
-    std::optional<CatchUp> catchUp_;
+    Checkpoints checkpoints_;
 };
