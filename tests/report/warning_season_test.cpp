@@ -48,7 +48,7 @@ TEST(WarningSeason, WarnsEarlierForTheTimeIndoorsAndNoWorseThanTheTenKilometreAl
     EXPECT_GE(ours.probabilityOfDetection, tenKm.probabilityOfDetection);
     EXPECT_LE(ours.falseAlarmRatio, tenKm.falseAlarmRatio);
     EXPECT_LE(ours.failuresToWarn, tenKm.failuresToWarn);
-    EXPECT_LE(ours.strikesAfterAllClear, tenKm.strikesAfterAllClear);
+    EXPECT_LE(ours.strikesWithin30AfterAllClear, tenKm.strikesWithin30AfterAllClear);
 }
 
 } // namespace
