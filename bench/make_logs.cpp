@@ -9,7 +9,7 @@
 
 #include "log/csv_log.h"
 #include "log/csv_reader.h"
-#include "tools/gate_feed/feed_records.h"
+#include "tools/gate_feed/storm.h"
 
 namespace {
 constexpr int64_t FIRST_DAY = 1782864000; // 2026-07-01 00:00
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
         }
         Storm storm(seed + static_cast<uint32_t>(d), cells, perDay / (12 * 60) * 0.05, {0.25, 5, 2});
         // Day after day from 2026-07-01.
-        const LogClock date = LogClockOf(FIRST_DAY + d * 86400);
+        const LogClock date = LogClockOf(FIRST_DAY + d * DAY_SECONDS);
         StrikeEvent dayEvent{};
         dayEvent.year = static_cast<uint32_t>(date.year), dayEvent.month = date.month, dayEvent.day = date.day;
         char name[CSV_NAME_SIZE];

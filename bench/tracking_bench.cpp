@@ -26,7 +26,7 @@ std::vector<CellView> Track(const SeededStorm& seeded)
     for (const Strike& s : seeded.strikes) tracker.Add(s);
     const int64_t now = seeded.strikes.back().time;
     tracker.AdvanceTo(now);
-    std::vector<CellView> cells = tracker.Finished();
+    std::vector<CellView> cells = tracker.Lost();
     for (const CellView& c : tracker.Snapshot(now)) cells.push_back(c);
     return cells;
 }
@@ -52,7 +52,7 @@ int Stream(const std::vector<std::string>& inputs)
     for (const Strike& s : strikes) once.Add(s);
     const int64_t now = strikes.back().time;
     once.AdvanceTo(now);
-    const size_t cells = CellsUpTo(once, now).size();
+    const size_t cells = once.CellsUpTo(now).size();
     const double fed = Seconds(start);
 
     start = std::chrono::steady_clock::now();

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "report/reading/log_tail.h"
-#include "report/stream/warning_history.h"
+#include "report/stream/stream.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ std::vector<WarningSpan> ProximityAlert(const std::vector<Strike>& strikes, doub
 
 std::vector<WarningSpan> HistoryWarnings(const std::vector<Strike>& strikes, const WarningSettings& settings)
 {
-    WarningHistory history(settings);
+    Stream history(settings);
     for (const Strike& s : strikes) history.Feed(s);
     if (!strikes.empty()) history.Tick(strikes.back().time + settings.clearSeconds + 60);
     std::vector<WarningSpan> spans;

@@ -73,9 +73,7 @@ void WriteBacklog()
 
 void FormatCsvFileName(const StrikeEvent& e, int useMiles, char (&name)[CSV_NAME_SIZE])
 {
-    const char* format = useMiles != 0 ? "L%04d%02d%02dM.csv" : "L%04d%02d%02d.csv";
-    std::snprintf(name, sizeof name, format, static_cast<int>(e.year), static_cast<int>(e.month),
-                  static_cast<int>(e.day));
+    FormatLogName({e.year, e.month, e.day, useMiles != 0}, name);
 }
 
 void FormatCsvLine(const StrikeEvent& e, char (&line)[CSV_LINE_SIZE])

@@ -4,15 +4,16 @@
 #include <cstddef>
 
 #include "gate/gate_record.h"
+#include "log/log_name.h"
 
 // Lines that could not be written (the file held locked by another program)
 // wait in memory, oldest dropped first past this many.
 constexpr std::size_t CSV_BACKLOG_LIMIT = 100000;
 
-constexpr std::size_t CSV_NAME_SIZE = 64;
+constexpr std::size_t CSV_NAME_SIZE = LOG_NAME_SIZE;
 constexpr std::size_t CSV_LINE_SIZE = 192;
 
-// "L20260618.csv", or "L20260618M.csv" while useMiles is non-zero.
+// The log of the event's date, in miles while useMiles is non-zero.
 void FormatCsvFileName(const StrikeEvent& event, int useMiles, char (&name)[CSV_NAME_SIZE]);
 void FormatCsvLine(const StrikeEvent& event, char (&line)[CSV_LINE_SIZE]);
 

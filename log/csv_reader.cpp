@@ -228,63 +228,7 @@ const char* DateFault(LineScanner& scan, StrikeEvent& e)
     return nullptr;
 }
 
-// Days from 1970-01-01 of a civil date (proleptic Gregorian).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
-// The civil date of a day number from 1970-01-01, the inverse of DaysFromCivil.
-void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d)
-{
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = static_cast<int64_t>(yoe) + era * 400 + (m <= 2);
-}
-
 } // namespace
-
-int64_t DayStart(int64_t t)
-{
-    return (t >= 0 ? t : t - 86399) / 86400 * 86400;
-}
-
-LogClock LogClockOf(int64_t t)
-{
-    const int64_t days = DayStart(t) / 86400;
-    const int64_t second = t - days * 86400;
-    LogClock clock{};
-    CivilFromDays(days, clock.year, clock.month, clock.day);
-    clock.hours = static_cast<unsigned>(second / 3600);
-    clock.minutes = static_cast<unsigned>(second / 60 % 60);
-    clock.seconds = static_cast<unsigned>(second % 60);
-    return clock;
-}
-
-bool IsCalendarDate(uint32_t year, uint32_t month, uint32_t day)
-{
-    static const uint32_t DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1) return false;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return day <= DAYS[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
-bool IsMileLogName(std::string_view path)
-{
-    const std::string_view suffix = "M.csv";
-    return path.size() >= suffix.size() && path.substr(path.size() - suffix.size()) == suffix;
-}
 
 const char* ScanCsvLine(std::string_view line, StrikeEvent& event)
 {
@@ -310,12 +254,6 @@ const char* ScanCsvLine(std::string_view line, StrikeEvent& event)
 bool ParseCsvLine(std::string_view line, StrikeEvent& event)
 {
     return ScanCsvLine(line, event) == nullptr;
-}
-
-int64_t LogTimeSeconds(const StrikeEvent& e)
-{
-    return DaysFromCivil(e.year, e.month, e.day) * 86400 + int64_t{e.hours} * 3600 + e.minutes * 60 +
-           e.seconds;
 }
 
 bool ReadCsvLog(const std::string& path, std::vector<StrikeEvent>& events, std::string& error)

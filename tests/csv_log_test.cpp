@@ -100,6 +100,21 @@ TEST_F(CsvLog, LinesThatCouldNotBeWrittenFollowLaterInOrderOnce)
                      "2026,06,05,07,08,09,\" +CG\",3.0,3", "2026,06,05,07,08,09,\" +CG\",4.0,4"}));
 }
 
+TEST_F(CsvLog, WaitingLinesOfTwoDaysEachGoToTheirOwnDaysFile)
+{
+    fs::create_directory("L20260605.csv");
+    AppendCsvLine(Event(5, " +CG", 1.0f, 1.0f));
+    AppendCsvLine(Event(6, " +CG", 2.0f, 2.0f)); // waits behind the line before it
+    EXPECT_EQ(CsvBacklogSize(), 2u);
+    fs::remove("L20260605.csv");
+
+    AppendCsvLine(Event(6, " +CG", 3.0f, 3.0f));
+    EXPECT_EQ(CsvBacklogSize(), 0u);
+    EXPECT_EQ(ReadFileBytes("L20260605.csv"), Lines({"2026,06,05,07,08,09,\" +CG\",1.0,1"}));
+    EXPECT_EQ(ReadFileBytes("L20260606.csv"),
+              Lines({"2026,06,06,07,08,09,\" +CG\",2.0,2", "2026,06,06,07,08,09,\" +CG\",3.0,3"}));
+}
+
 #ifndef _WIN32
 // A limit on the size of files the process may write stands in for a full
 // disk: a write that crosses it stores only the part below it.

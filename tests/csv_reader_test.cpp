@@ -9,6 +9,7 @@
 #include "gate/gate_record.h"
 #include "log/csv_log.h"
 #include "log/csv_reader.h"
+#include "log/log_name.h"
 #include "work_dir.h"
 
 namespace {
@@ -72,8 +73,10 @@ TEST(CsvReader, RefusesWhatCorvaneNeverWrites)
         "2026,06,05,-7,08,09,\" +CG\",1.0,2",      // a negative hour
         "2026,13,05,07,08,09,\" +CG\",1.0,2",      // month 13
         "2026,02,29,07,08,09,\" +CG\",1.0,2",      // not a leap year
+        "2100,02,29,07,08,09,\" +CG\",1.0,2",      // a century that is no leap year
         "2026,06,00,07,08,09,\" +CG\",1.0,2",      // day 0
         "2026,06,05,07,60,09,\" +CG\",1.0,2",      // minute 60
+        "2026,06,05,07,08,60,\" +CG\",1.0,2",      // second 60
         "2026,06,05,07,08,09,\"noise\",1.0,0",     // noise with a place
         "2026,06,05,07,08,09,\" +CG\",214748368.1,2", // more decimals than a float holds
         "2026,06,05,07,08,09,\" +CG\",1.0,2\r",    // a stray CR inside the line
@@ -114,6 +117,10 @@ TEST(CsvReader, NamesTheFirstWrongFieldHoweverTheDateIsSpelt)
         {"2026,13,05,07,08,09,\" +CG\",1.0,2", "month", 0, 0},
         {"2026,02,30,07,08,09,\" +CG\",1.0,2", "day", 0, 0},
         {"2026,06,05,07,60,09,\" +CG\",1.0,2", "minute", 0, 0},
+        {"2026,06,05,07,08,60,\" +CG\",1.0,2", "second", 0, 0},
+        {"1900,02,29,07,08,09,\" +CG\",1.0,2", "day", 0, 0},   // divisible by 100, not by 400
+        {"2000,02,29,07,08,09,\" +CG\",1.0,2", nullptr, 2000, 7}, // divisible by 400
+        {"2024,02,29,07,08,09,\" +CG\",1.0,2", nullptr, 2024, 7},
     };
     for (const auto& c : cases) {
         StrikeEvent event{};
@@ -212,6 +219,12 @@ TEST(LogTime, DatesRunOnAcrossMonthsAndYears)
     EXPECT_EQ(clock.day, 1u);
     EXPECT_EQ(clock.hours, 1u);
     EXPECT_EQ(clock.seconds, 2u);
+    // The century's rule: 2100 is no leap year, 2000 was.
+    for (const auto& [line, day] : {std::pair{"2100,02,28,24,00,00,\" +CG\",1.0,2", 1u},
+                                    std::pair{"2000,02,28,24,00,00,\" +CG\",1.0,2", 29u}}) {
+        ASSERT_TRUE(ParseCsvLine(line, a)) << line;
+        EXPECT_EQ(LogClockOf(LogTimeSeconds(a)).day, day) << line;
+    }
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "log/csv_reader.h"
-#include "tools/gate_feed/feed_records.h"
+#include "tools/gate_feed/gate_text.h"
+#include "tools/gate_feed/replay_log.h"
+#include "tools/gate_feed/storm.h"
 #include "work_dir.h"
 
 namespace {

@@ -12,6 +12,11 @@
 #include <csignal>
 #include <sys/resource.h>
 #endif
+#ifdef __linux__
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -108,17 +113,52 @@ TEST_F(SettingsFile, ADirectoryOfThatNameStaysAsItWas)
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
 
+// Root opens a read-only file for writing by its power to override file
+// modes; while this lives, that power is out of the process's effective set
+// (kept in the permitted one, to come back), and root meets modes as the
+// owner does.
+class ModesBindEvenRoot {
+public:
+    ModesBindEvenRoot()
+    {
+#ifdef __linux__
+        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct fewer[2] = {saved_[0], saved_[1]};
+        fewer[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        dropped_ = syscall(SYS_capset, &header_, fewer) == 0;
+#endif
+    }
+    ~ModesBindEvenRoot()
+    {
+#ifdef __linux__
+        if (dropped_) syscall(SYS_capset, &header_, saved_);
+#endif
+    }
+    ModesBindEvenRoot(const ModesBindEvenRoot&) = delete;
+    ModesBindEvenRoot& operator=(const ModesBindEvenRoot&) = delete;
+
+private:
+#ifdef __linux__
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2] = {};
+#endif
+    bool dropped_ = false;
+};
+
 TEST_F(SettingsFile, AReadOnlyFileStaysAsItWas)
 {
     const std::string old = "RECT 1,2,3,4\nFLAGS 0,0,1,7,8,9\n";
     WriteFileBytes(SETTINGS_FILE_NAME, old);
     fs::permissions(SETTINGS_FILE_NAME, fs::perms::owner_read);
-    if (FILE* writable = std::fopen(SETTINGS_FILE_NAME, "r+")) {
-        std::fclose(writable);
-        fs::permissions(SETTINGS_FILE_NAME, fs::perms::owner_write, fs::perm_options::add);
-        GTEST_SKIP() << "read-only files are writable for this user (root)";
+    {
+        const ModesBindEvenRoot bound;
+        if (FILE* writable = std::fopen(SETTINGS_FILE_NAME, "r+")) {
+            std::fclose(writable);
+            fs::permissions(SETTINGS_FILE_NAME, fs::perms::owner_write, fs::perm_options::add);
+            GTEST_SKIP() << "read-only files are writable for this user";
+        }
+        SaveSettings();
     }
-    SaveSettings();
     fs::permissions(SETTINGS_FILE_NAME, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(ReadFileBytes(SETTINGS_FILE_NAME), old);
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);

@@ -3,6 +3,7 @@
 // The one place for this geometry.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 constexpr double PI = 3.14159265358979323846;
@@ -34,6 +35,27 @@ inline Vec2 operator*(Mat2 m, Vec2 v) { return {m.ee * v.east + m.en * v.north, 
 inline double Quadratic(Mat2 m, Vec2 v) { return Dot(v, m * v); }
 // The variance of m along the unit vector u.
 inline double VarianceAlong(Mat2 m, Vec2 u) { return Quadratic(m, u); }
+
+// The uncertainty ellipse of a covariance: the variances along its axes (its
+// eigenvalues), the larger first.
+struct AxisVariances {
+    double major, minor;
+};
+inline AxisVariances AxisVariancesOf(Mat2 cov)
+{
+    const double half = (cov.ee + cov.nn) / 2, root = std::sqrt(std::max(0.0, half * half - Determinant(cov)));
+    return {half + root, std::max(0.0, half - root)};
+}
+// The direction of the axis along which cov's variance is variance (an
+// eigenvector, not of unit length); east or north for a round ellipse.
+inline Vec2 AxisOf(Mat2 cov, double variance)
+{
+    return std::fabs(cov.en) > 1e-12 ? Vec2{cov.en, variance - cov.ee} : (cov.ee >= cov.nn ? Vec2{1, 0} : Vec2{0, 1});
+}
+
+// The chance that a standard normal variable lies above z, and below it.
+inline double NormalAbove(double z) { return 0.5 * std::erfc(z / std::sqrt(2.0)); }
+inline double NormalBelow(double z) { return NormalAbove(-z); }
 
 inline Vec2 PlaneOf(double bearingDeg, double distanceKm)
 {

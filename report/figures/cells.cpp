@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "log/calendar.h"
 
 namespace {
 
 CellPlace PlaceFigures(int64_t at, Vec2 position, Mat2 cov)
 {
-    // The ellipse's axes are the covariance's eigenvectors.
-    const double half = (cov.ee + cov.nn) / 2, root = std::sqrt(std::max(0.0, half * half - Determinant(cov)));
-    const double major = half + root, minor = std::max(0.0, half - root);
-    const Vec2 axis = std::fabs(cov.en) > 1e-12 ? Vec2{cov.en, major - cov.ee}
-                                                : (cov.ee >= cov.nn ? Vec2{1, 0} : Vec2{0, 1});
-    return {at, BearingOf(position), DistanceOf(position), std::sqrt(major), std::sqrt(minor), BearingOf(axis)};
+    const AxisVariances axes = AxisVariancesOf(cov);
+    const Vec2 axis = AxisOf(cov, axes.major);
+    return {at, BearingOf(position), DistanceOf(position), std::sqrt(axes.major), std::sqrt(axes.minor), BearingOf(axis)};
 }
 
 } // namespace
@@ -52,41 +50,14 @@ CellTrack CellFigures(const CellView& v)
     return c;
 }
 
-namespace {
-
-template <class Strikes>
-void FindCellsIn(const Strikes& strikes, ReportFigures& f)
-{
-    Tracker tracker;
-    const int64_t start = StreamStartFor(f.from);
-    for (const Strike& s : strikes) {
-        if (s.time > f.now) break;
-        if (s.time >= start) tracker.Add(s);
-    }
-    tracker.AdvanceTo(f.now);
-    DescribeCells(tracker, f);
-}
-
-} // namespace
-
-void FindCells(std::span<const Strike> strikes, ReportFigures& f)
-{
-    FindCellsIn(strikes, f);
-}
-
-void FindCells(StrikeView strikes, ReportFigures& f)
-{
-    FindCellsIn(strikes, f);
-}
-
-void DescribeCells(const Tracker& tracker, ReportFigures& f)
+void DescribeCells(const std::vector<CellView>& cells, ReportFigures& f)
 {
     const int64_t recent = std::max(f.from, f.now - TRACKING_SECONDS);
-    for (const CellView& view : CellsUpTo(tracker, f.now)) {
+    for (const CellView& view : cells) {
         if (view.last < f.from) continue;
         if (view.last >= recent) f.cells.push_back(CellFigures(view));
-        if (f.to - f.from <= 86400) continue;
-        // Under the day it was told and numbered on (by id, so days and numbers come in order).
+        if (f.to - f.from <= DAY_SECONDS) continue;
+        // Under the day it was confirmed and numbered on (by id, so days and numbers come in order).
         const int64_t day = CellDay(view.id);
         if (f.days.empty() || f.days.back().day != day) f.days.push_back({day, {}});
         f.days.back().cells.push_back({CellNumber(view.id), view.closestKm, view.closestAt});

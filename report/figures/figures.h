@@ -35,7 +35,7 @@ struct CellPlace {
 
 struct CellTrack {
     int number;          // within its day: the same in every report that shows the cell
-    int64_t day;         // the midnight of the day it was told on
+    int64_t day;         // the midnight of the day it was confirmed on
     int strikes;
     int64_t first, last; // times of its first and last strike
     // Where the track puts it at positionAt (now, or its end once ended).

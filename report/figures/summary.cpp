@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "log/calendar.h"
+
 int64_t TypeCounts::Discharges() const
 {
     int64_t total = 0;
@@ -19,16 +21,11 @@ void Count(const Strike& strike, TypeCounts& counts)
         ++counts.discharges[static_cast<int>(strike.type)];
 }
 
-int64_t FloorTo(int64_t t, int64_t step)
-{
-    return (t >= 0 ? t / step : (t - step + 1) / step) * step;
-}
-
 } // namespace
 
 int64_t BinSecondsFor(int64_t span)
 {
-    const int64_t hour = 3600;
+    const int64_t hour = HOUR_SECONDS;
     if (span <= 2 * hour) return 5 * 60;
     if (span <= 4 * hour) return 10 * 60;
     if (span <= 6 * hour) return 15 * 60;

@@ -18,7 +18,7 @@ int64_t BinSecondsFor(int64_t spanSeconds);
 StrikeView StrikesBetween(const PackedStrikes& strikes, int64_t from, int64_t to);
 
 // Counts, bins, rate and the closest strike of the span's strikes (sorted,
-// at least one); cells are left to FindCells.
+// at least one); cells are left to DescribeCells.
 ReportFigures Summarise(std::vector<Strike> strikes, int64_t from, int64_t to);
 // The same for strikes, a part of kept, which the figures then share.
 ReportFigures Summarise(std::shared_ptr<const PackedStrikes> kept, StrikeView strikes, int64_t from, int64_t to);

@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "gate/gate_record.h"
-#include "log/csv_reader.h"
+#include "log/calendar.h"
 
 double Units::Distance(double km) const
 {

@@ -34,7 +34,7 @@ void OpenInBrowser(const std::string& path)
 
 std::string TodaysLogName()
 {
-    const StrikeEvent today = ClockEvent();
+    const StrikeEvent today = EventAt(ReportClock().Now());
     char name[CSV_NAME_SIZE];
     FormatCsvFileName(today, 0, name);
     if (std::filesystem::exists(name)) return name;

@@ -90,7 +90,7 @@ bool Render(const ReportOptions& options, const Session& session, const LogSet& 
     const Clock::time_point start = Clock::now();
     ReportFigures figures;
     const std::optional<int64_t> newest = session.Newest();
-    const int64_t warningNow = ReportNow(options, newest.value_or(0), clock);
+    const int64_t warningNow = ReportNow(options.span, newest.value_or(0), clock);
     if (!session.Figures(newest.value_or(0), warningNow, figures, error)) return false;
     warning = figures.warning;
     const double figured = SecondsSince(start);
@@ -128,13 +128,15 @@ int WriteOnce(const ReportOptions& options)
 {
     const Clock::time_point start = Clock::now();
     LogSet logs(options.inputs, true, options.strict);
-    Session session(options);
+    Session session(SessionSettingsOf(options));
     std::string error, text;
     bool changed = false;
     if (!Poll(logs, session, options.timings, changed, error)) return Fail(BAD_INPUT, error);
     if (options.timings) std::fprintf(stderr, "corvane-report: read %.3f s\n", SecondsSince(start));
+    const ReportClock clock;
+    if (clock.Bad(error)) return Fail(BAD_INPUT, error);
     WarningFigures warning;
-    if (!Render(options, session, logs, {ComputerClockText(ComputerNow()), 0}, ClockSeconds(), text, warning, error))
+    if (!Render(options, session, logs, {ComputerClockText(ComputerNow()), 0}, clock.Now(), text, warning, error))
         return Fail(BAD_INPUT, error);
     const Clock::time_point writing = Clock::now();
     if (!Write(options, text, error)) return Fail(CANNOT_WRITE, error);
@@ -143,54 +145,46 @@ int WriteOnce(const ReportOptions& options)
     return 0;
 }
 
-// Keeps the report up to date, and written again at least once a minute of
-// the clock (from --now on, when given) so that the warning's countdown
-// moves, and at its all clear; a failed try keeps the old report whole and
-// is tried again at the next look. The alarm hears of each change.
+// Keeps the report up to date, and written again when its warning is due to
+// change by the clock; a failed try keeps the old report whole and is tried
+// again at the next look. The alarm hears of each change.
 int Watch(const ReportOptions& options, bool fromExplorer)
 {
     LogSet logs(options.inputs, false, options.strict);
-    Session session(options);
-    WatchState state;
+    Session session(SessionSettingsOf(options));
+    WatchTiming timing(options.span.now);
+    std::string error;
+    if (timing.Bad(error)) return Fail(BAD_INPUT, error);
     bool opened = false;
     const Units units{options.miles};
     Alarm alarm(options.alarmCommand, options.alarmLog, units);
     ConsoleWarning console(units);
-    const Clock::time_point started = Clock::now();
-    auto clock = [&] {
-        const int64_t elapsed = static_cast<int64_t>(SecondsSince(started));
-        return options.now.given ? options.now.seconds + elapsed : ClockSeconds();
-    };
-    int64_t builtMinute = 0, allClearAt = INT64_MAX;
     auto look = [&] {
-        std::string error, text;
+        std::string text;
         bool changed = false;
+        error.clear();
         const bool polled = Poll(logs, session, options.timings, changed, error);
-        const int64_t now = ComputerNow(), reportClock = clock();
-        const bool warningDue = reportClock / 60 != builtMinute || reportClock >= allClearAt;
-        if (polled && !ShouldRewrite(state, changed, now) && !warningDue) return;
+        const int64_t now = ComputerNow(), clock = timing.Clock(session.Newest());
+        if (polled && !timing.Due(changed, now, clock)) return;
         const Written written{ComputerClockText(now),
                               now + REWRITE_SECONDS + static_cast<int64_t>(EXPIRY_LOOKS * options.watchSeconds)};
         ReportOptions current = options;
-        current.now.seconds = reportClock;
-        builtMinute = reportClock / 60;
-        allClearAt = INT64_MAX;
+        current.span.now.seconds = clock;
+        current.span.now.hasDate = true;
         WarningFigures warning;
-        if (!polled || !Render(current, session, logs, written, ClockSeconds(), text, warning, error) ||
+        if (!polled || !Render(current, session, logs, written, clock, text, warning, error) ||
             !Write(options, text, error)) {
-            if (!state.failed || state.writtenMinute != now / REWRITE_SECONDS)
-                std::fprintf(stderr, "corvane-report: %s; trying again\n", error.c_str());
-            state.failed = true;
-            state.writtenMinute = now / REWRITE_SECONDS;
+            if (timing.Failed(now)) std::fprintf(stderr, "corvane-report: %s; trying again\n", error.c_str());
             return;
         }
-        state = {false, now / REWRITE_SECONDS};
         std::printf("corvane-report: wrote %s\n", options.out.c_str());
         std::fflush(stdout);
         alarm.Report(warning);
         // The all clear comes by the clock only to a report that follows it (not to an old log's).
-        const bool followsClock = options.now.given || warning.now >= ClockSeconds() - 1;
-        if (warning.state.InForce() && followsClock) allClearAt = warning.state.AllClearAt(warning.settings);
+        const bool followsClock = options.span.now.given || warning.now >= clock - 1;
+        std::optional<int64_t> changeAt;
+        if (warning.state.InForce() && followsClock) changeAt = warning.state.AllClearAt(warning.settings);
+        timing.Wrote(now, clock, changeAt);
         if (fromExplorer) ShowOnConsole(console.Next(warning));
         if (fromExplorer && !opened) OpenInBrowser(options.out), opened = true;
     };

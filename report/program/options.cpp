@@ -111,12 +111,6 @@ bool ParseTime(const std::string& text, GivenTime& time)
     return hours < 24 && minutes < 60 && seconds < 60;
 }
 
-int64_t Resolve(const GivenTime& time, int64_t newest)
-{
-    if (time.hasDate) return time.seconds;
-    return DayStart(newest) + time.seconds;
-}
-
 } // namespace
 
 bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& o, std::string& error)
@@ -158,17 +152,17 @@ bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& o, 
             o.outGiven = true;
         } else if (arg == "--last") {
             if (!value(text)) return false;
-            if (!ParseDuration(text, o.lastSeconds))
+            if (!ParseDuration(text, o.span.lastSeconds))
                 return error = "--last wants a duration such as 90m, 2h or 1h30m, not \"" + text + "\"", false;
         } else if (arg == "--from" || arg == "--to") {
             if (!value(text)) return false;
-            GivenTime& time = arg == "--from" ? o.from : o.to;
+            GivenTime& time = arg == "--from" ? o.span.from : o.span.to;
             if (!ParseTime(text, time))
                 return error = arg + " wants a time such as 2026-06-05 17:30 or 17:30, not \"" + text + "\"", false;
             if (arg == "--to" && text.size() == 10) time.seconds += 86399; // to the end of that day
         } else if (arg == "--now") {
             if (!value(text)) return false;
-            if (!ParseTime(text, o.now))
+            if (!ParseTime(text, o.span.now))
                 return error = "--now wants a time such as 2026-06-05 17:30 or 17:30, not \"" + text + "\"", false;
         } else if (arg == "--warning-distance" || arg == "--caution-distance") {
             if (!value(text)) return false;
@@ -200,7 +194,7 @@ bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& o, 
         if (inline_) return error = "option " + arg + " takes no value", false;
     }
     if (o.help || o.version) return true;
-    if (o.lastSeconds > 0 && o.from.given) return error = "--last and --from cannot be given together", false;
+    if (o.span.lastSeconds > 0 && o.span.from.given) return error = "--last and --from cannot be given together", false;
     if (o.json && o.watchSeconds > 0) return error = "--json and --watch cannot be given together", false;
     if (o.json && o.miles)
         return error = "--json always gives kilometres (its fields end in _km); leave out --miles", false;
@@ -228,20 +222,7 @@ WarningSettings WarningSettingsOf(const ReportOptions& o)
     return settings;
 }
 
-int64_t ReportNow(const ReportOptions& o, int64_t newest, int64_t clock)
+SessionSettings SessionSettingsOf(const ReportOptions& o)
 {
-    if (o.now.given) return Resolve(o.now, newest);
-    return clock < newest || clock - newest > 86400 ? newest : clock;
-}
-
-void ResolveSpan(const ReportOptions& o, int64_t oldest, int64_t newest, int64_t& from, int64_t& to)
-{
-    to = o.to.given ? Resolve(o.to, newest) : newest;
-    if (o.now.given) to = std::min(to, Resolve(o.now, newest));
-    if (o.from.given)
-        from = Resolve(o.from, newest);
-    else if (o.lastSeconds > 0)
-        from = to - o.lastSeconds + 1;
-    else
-        from = oldest;
+    return {o.span, WarningSettingsOf(o), o.watchSeconds > 0};
 }

@@ -4,6 +4,7 @@
 
 #include "report/figures/cells.h"
 #include "report/stream/stream_parts.h"
+#include "report/stream/stream_start.h"
 #include "report/figures/summary.h"
 #include "report/figures/wording.h"
 
@@ -15,7 +16,7 @@ constexpr size_t NAMED_SKIPPED_LINES = 5;
 // A strike this much older than the newest, come late, is tracked again from a copy of the stream.
 constexpr int64_t CATCH_UP_SECONDS = 10 * 60;
 
-bool Earlier(const Strike& a, const Strike& b)
+bool ByTime(const Strike& a, const Strike& b)
 {
     return a.time < b.time;
 }
@@ -24,7 +25,7 @@ PackedStrikes InTimeOrder(PackedStrikes strikes)
 {
     if (strikes.InTimeOrder()) return strikes;
     std::vector<Strike> sorted = strikes.Strikes();
-    std::stable_sort(sorted.begin(), sorted.end(), Earlier);
+    std::stable_sort(sorted.begin(), sorted.end(), ByTime);
     return PackedStrikes(sorted);
 }
 
@@ -34,22 +35,22 @@ void MergeInto(PackedStrikes& kept, const PackedStrikes& fresh)
     const size_t from = kept.FirstAfter(fresh.front().time);
     const std::vector<Strike> tail = kept.Strikes(from), more = fresh.Strikes();
     std::vector<Strike> merged(tail.size() + more.size());
-    std::merge(tail.begin(), tail.end(), more.begin(), more.end(), merged.begin(), Earlier);
+    std::merge(tail.begin(), tail.end(), more.begin(), more.end(), merged.begin(), ByTime);
     kept.Truncate(from);
     kept.Append(PackedStrikes(merged));
 }
 
 } // namespace
 
-Session::Session(const ReportOptions& options)
-    : options_(options), strikes_(std::make_shared<PackedStrikes>()), history_(WarningSettingsOf(options))
+Session::Session(const SessionSettings& settings)
+    : settings_(settings), strikes_(std::make_shared<PackedStrikes>()), stream_(settings.warning)
 {
 }
 
 void Session::Restart()
 {
     strikes_ = std::make_shared<PackedStrikes>();
-    history_ = WarningHistory(WarningSettingsOf(options_));
+    stream_ = Stream(settings_.warning);
     trackedTo_ = INT64_MIN;
     catchUp_.reset();
     fed_ = false;
@@ -77,7 +78,7 @@ void Session::Feed(PackedStrikes strikes)
     Track(before, oldestFresh);
     // Only a span that ends at the newest strike and starts before it can let
     // go, of what its stream does not start with.
-    if (options_.lastSeconds > 0 || (options_.from.given && !options_.to.given))
+    if (EndsAtTheNewest(settings_.span))
         kept.EraseFirst(kept.FirstAtOrAfter(StreamStart()));
 }
 
@@ -91,7 +92,7 @@ PackedStrikes& Session::Kept()
 int64_t Session::StreamStart() const
 {
     int64_t from = 0, to = 0;
-    ResolveSpan(options_, oldest_, newest_, from, to);
+    ResolveSpan(settings_.span, oldest_, newest_, from, to);
     return StreamStartFor(from);
 }
 
@@ -106,54 +107,54 @@ void Session::Track(size_t fresh, int64_t oldestFresh)
     bool fromStart = trackedTo_ == INT64_MIN;
     if (!fromStart && oldestFresh < trackedTo_) {
         const bool resume = catchUp_ && oldestFresh >= catchUp_->at;
-        history_ = resume ? catchUp_->history : WarningHistory(WarningSettingsOf(options_));
+        stream_ = resume ? catchUp_->stream : Stream(settings_.warning);
         fresh = resume ? kept.FirstAtOrAfter(catchUp_->at) : 0;
         fromStart = !resume;
     }
     const size_t start = std::max(fresh, kept.FirstAtOrAfter(StreamStart()));
     if (!fromStart) {
-        Stream(start, nullptr);
+        FeedStream(start, nullptr);
     } else {
         catchUp_.reset();
-        StreamParts parts(kept, start, kept.size(), WarningSettingsOf(options_));
+        StreamParts parts(kept, start, kept.size(), settings_.warning);
         parts.Start();
-        if (!Stream(parts.LastFirst(), &parts)) {
+        if (!FeedStream(parts.LastFirst(), &parts)) {
             // The last part began where the stream would not have: the stream goes on from the parts before.
-            history_ = parts.Earlier();
+            stream_ = parts.JoinedBefore();
             catchUp_.reset();
-            Stream(parts.EarlierEnd(), nullptr);
+            FeedStream(parts.JoinedBeforeEnd(), nullptr);
         }
     }
     trackedTo_ = kept.back().time;
-    history_.AdvanceStreamTo(trackedTo_);
+    stream_.AdvanceTo(trackedTo_);
 }
 
 // Feeds the strikes from index from on; with parts, as the last of them,
 // which the parts before are then given to (false when they could not be).
-bool Session::Stream(size_t from, StreamParts* parts)
+bool Session::FeedStream(size_t from, StreamParts* parts)
 {
     const PackedStrikes& kept = *strikes_;
     const auto feed = [&](size_t a, size_t b) {
-        if (parts) return parts->FeedLast(history_, a, b);
-        for (size_t i = a; i < b; ++i) history_.Feed(kept[i]);
+        if (parts) return parts->FeedLast(stream_, a, b);
+        for (size_t i = a; i < b; ++i) stream_.Feed(kept[i]);
     };
     // Under --watch, the stream as it was before the strikes from a while
     // before the newest on, so that a late line is not a run from the start.
     // The copy is of the stream before every strike of a second, after the last copy's.
     size_t copyAt = kept.size();
-    if (options_.watchSeconds > 0 && from < kept.size()) {
+    if (settings_.watched && from < kept.size()) {
         const int64_t after = catchUp_ ? catchUp_->at + 1 : INT64_MIN;
         const int64_t afterFed = from > 0 ? kept.TimeAt(from - 1) + 1 : INT64_MIN;
         copyAt = kept.FirstAtOrAfter(std::max({newest_ - CATCH_UP_SECONDS, after, afterFed}));
     }
     feed(from, copyAt);
     const bool copied = copyAt < kept.size();
-    if (copied) catchUp_ = CatchUp{kept.TimeAt(copyAt), history_};
+    if (copied) catchUp_ = CatchUp{kept.TimeAt(copyAt), stream_};
     feed(copyAt, kept.size());
     if (!parts) return true;
-    std::vector<WarningHistory*> lasts{&history_};
+    std::vector<Stream*> lasts{&stream_};
     // The copy is taken a day after the last part's start at the soonest, so after its cut.
-    if (copied) lasts.push_back(&catchUp_->history);
+    if (copied) lasts.push_back(&catchUp_->stream);
     return parts->Finish(lasts);
 }
 
@@ -175,7 +176,7 @@ bool Session::Wanted(int64_t day, std::optional<int64_t> newest) const
 {
     if (!newest) return true;
     int64_t from = 0, to = 0;
-    ResolveSpan(options_, INT64_MIN / 2, *newest, from, to);
+    ResolveSpan(settings_.span, INT64_MIN / 2, *newest, from, to);
     // A log holds its own day and a day on either side; the stream starts before the span.
     return day + DAY > StreamStartFor(from) && day - DAY <= to;
 }
@@ -184,9 +185,9 @@ bool Session::Figures(int64_t now, int64_t warningNow, ReportFigures& figures, s
 {
     if (!fed_) return error = "no strikes in the logs", false;
     int64_t from = 0, to = 0;
-    ResolveSpan(options_, oldest_, now, from, to);
+    ResolveSpan(settings_.span, oldest_, now, from, to);
     // Only two times given can be backwards; a --from after the newest strike finds none.
-    if (from > to && options_.to.given)
+    if (from > to && settings_.span.to.given)
         return error = "the span is backwards: it starts at " + DateTimeText(from) + ", after its end at " +
                        DateTimeText(to),
                false;
@@ -195,15 +196,15 @@ bool Session::Figures(int64_t now, int64_t warningNow, ReportFigures& figures, s
     figures = Summarise(strikes_, strikes, from, to);
     const int64_t shownTo = std::max(figures.to, warningNow);
     if (figures.now == trackedTo_) {
-        DescribeCells(history_.Stream(), figures);
+        DescribeCells(stream_.Cells(figures.now), figures);
     } else {
         // A span that ends before the newest strike is streamed anew up to its
         // end, as every report's, and on to a now before the newest strike (--now).
         const PackedStrikes& kept = *strikes_;
-        WarningHistory anew = StreamInParts(kept, kept.FirstAtOrAfter(StreamStartFor(figures.from)),
-                                            kept.FirstAfter(figures.now), WarningSettingsOf(options_));
-        anew.AdvanceStreamTo(figures.now);
-        DescribeCells(anew.Stream(), figures);
+        Stream anew = StreamInParts(kept, kept.FirstAtOrAfter(StreamStartFor(figures.from)),
+                                    kept.FirstAfter(figures.now), settings_.warning);
+        anew.AdvanceTo(figures.now);
+        DescribeCells(anew.Cells(figures.now), figures);
         if (warningNow < trackedTo_) {
             for (size_t i = kept.FirstAfter(figures.now); i < kept.FirstAfter(warningNow); ++i) anew.Feed(kept[i]);
             anew.Tick(warningNow);
@@ -212,7 +213,7 @@ bool Session::Figures(int64_t now, int64_t warningNow, ReportFigures& figures, s
     }
     // The warning goes on from the stream to its own now (the clock's).
     if (warningNow >= trackedTo_) {
-        WarningHistory ahead = history_;
+        Stream ahead = stream_;
         ahead.Tick(warningNow);
         figures.warning = ahead.Figures(figures.from, shownTo);
     }

@@ -1,6 +1,7 @@
-// The report's stream: the strikes of the span as the logs give them, the
-// lines left out, and the figures at a moment. Strikes older than the span
-// are let go, so that memory follows the span, not the logs.
+// A report's session: the strikes of the span as the logs give them, the
+// lines left out, the stream over them, and the figures at a moment. Strikes
+// older than the span's stream are dropped, so that memory follows the span,
+// not the logs.
 #pragma once
 
 #include <cstdint>
@@ -11,15 +12,22 @@
 
 #include "report/figures/figures.h"
 #include "report/reading/log_tail.h"
-#include "report/program/options.h"
-#include "report/stream/warning_history.h"
+#include "report/program/span.h"
+#include "report/stream/stream.h"
 
 class StreamParts;
 
+struct SessionSettings {
+    SpanAsked span;
+    WarningSettings warning;
+    // Watched: a copy of the stream is kept a while before the newest strike, for late lines.
+    bool watched = false;
+};
+
 class Session {
 public:
-    explicit Session(const ReportOptions& options);
-    // Everything fed so far is forgotten (the logs are read anew).
+    explicit Session(const SessionSettings& settings);
+    // Everything fed so far is dropped (the logs are read anew).
     void Restart();
     void Feed(PackedStrikes strikes); // in any order
     void Feed(const std::vector<Strike>& strikes) { Feed(PackedStrikes(strikes)); }
@@ -38,10 +46,10 @@ public:
 
 private:
     void Track(size_t fresh, int64_t oldestFresh);
-    bool Stream(size_t from, StreamParts* parts);
+    bool FeedStream(size_t from, StreamParts* parts);
     int64_t StreamStart() const; // StreamStartFor the span as of the newest strike
 
-    ReportOptions options_;
+    SessionSettings settings_;
     PackedStrikes& Kept(); // strikes_, to change
 
     // By time, from the span's stream start on when the span lets go; shared with the figures.
@@ -50,15 +58,15 @@ private:
     int64_t oldest_ = 0, newest_ = 0; // of every strike fed, kept or not
     int64_t skipped_ = 0;
     std::vector<std::string> firstSkipped_;
-    // The cells' stream and the warning's history over it, fed every strike
+    // The stream (cells and warning), fed every strike
     // from the span's stream start on as it comes, so that a cell keeps its
     // number; tracked up to trackedTo_.
-    WarningHistory history_;
+    Stream stream_;
     int64_t trackedTo_ = INT64_MIN;
     // The stream as it was before the strikes from at on were fed.
     struct CatchUp {
         int64_t at;
-        WarningHistory history;
+        Stream stream;
     };
     std::optional<CatchUp> catchUp_;
 };

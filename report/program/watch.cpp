@@ -8,6 +8,35 @@ bool ShouldRewrite(const WatchState& state, bool logsChanged, int64_t nowSeconds
     return logsChanged || state.failed || nowSeconds / REWRITE_SECONDS != state.writtenMinute;
 }
 
+WatchTiming::WatchTiming(const GivenTime& now) : now_(now) {}
+
+int64_t WatchTiming::Clock(std::optional<int64_t> newest)
+{
+    if (!now_.given) return clock_.Now();
+    if (!fromNow_) fromNow_.emplace(ReportNow(SpanAsked{0, {}, {}, now_}, newest.value_or(0), 0));
+    return fromNow_->Now();
+}
+
+bool WatchTiming::Due(bool logsChanged, int64_t computerNow, int64_t clock) const
+{
+    return ShouldRewrite(state_, logsChanged, computerNow) || clock / 60 != writtenClockMinute_ || clock >= changeAt_;
+}
+
+void WatchTiming::Wrote(int64_t computerNow, int64_t clock, std::optional<int64_t> changeAt)
+{
+    state_ = {false, computerNow / REWRITE_SECONDS};
+    writtenClockMinute_ = clock / 60;
+    changeAt_ = changeAt.value_or(INT64_MAX);
+}
+
+bool WatchTiming::Failed(int64_t computerNow)
+{
+    const bool say = !state_.failed || state_.writtenMinute != computerNow / REWRITE_SECONDS;
+    state_.failed = true;
+    state_.writtenMinute = computerNow / REWRITE_SECONDS;
+    return say;
+}
+
 void WatchLogs(double intervalSeconds, const std::function<void()>& look, const std::function<bool()>& keepGoing)
 {
     while (keepGoing()) {

@@ -8,7 +8,9 @@
 #include <system_error>
 #include <thread>
 
+#include "log/calendar.h"
 #include "log/csv_reader.h"
+#include "log/log_name.h"
 #include "report/base/cores.h"
 #include "report/base/file_names.h"
 
@@ -17,7 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int64_t DAY = 86400;
 // A bad line is quoted up to this many bytes.
 constexpr size_t QUOTED_BYTES = 80;
 // The bytes that tell one file from another under the same name.
@@ -60,13 +61,6 @@ int64_t ChangeTime(const std::string& path, uint64_t& size, std::error_code& fai
     return static_cast<int64_t>(fs::last_write_time(name, failed).time_since_epoch().count());
 }
 
-// The midnight of the date a line gives, its time of day left out.
-int64_t DateStart(StrikeEvent event)
-{
-    event.hours = event.minutes = event.seconds = 0;
-    return LogTimeSeconds(event);
-}
-
 } // namespace
 
 std::string BadLine::Message() const
@@ -76,7 +70,7 @@ std::string BadLine::Message() const
 
 const char* ImpossibleStrike(const Strike& s, int64_t logDay)
 {
-    if (s.time < logDay - DAY || s.time >= logDay + 2 * DAY) return "a time more than a day outside the log's day";
+    if (s.time < logDay - DAY_SECONDS || s.time >= logDay + 2 * DAY_SECONDS) return "a time more than a day outside the log's day";
     if (s.type == StrikeType::Noise) return nullptr;
     if (s.distanceKm < 0) return "a negative distance";
     if (!(s.bearingDeg >= 0 && s.bearingDeg <= 360)) return "a direction outside 0 to 360";
@@ -85,18 +79,9 @@ const char* ImpossibleStrike(const Strike& s, int64_t logDay)
 
 std::optional<int64_t> LogNameDay(const std::string& path)
 {
-    const std::string name = TextOf(PathOf(path).filename());
-    const bool miles = IsMileLogName(name);
-    if (name.size() != (miles ? 14u : 13u) || name[0] != 'L' || name.compare(name.size() - 4, 4, ".csv") != 0)
-        return std::nullopt;
-    StrikeEvent date{};
-    for (size_t i = 1; i <= 8; ++i)
-        if (name[i] < '0' || name[i] > '9') return std::nullopt;
-    date.year = static_cast<uint32_t>(std::stoul(name.substr(1, 4)));
-    date.month = static_cast<uint32_t>(std::stoul(name.substr(5, 2)));
-    date.day = static_cast<uint32_t>(std::stoul(name.substr(7, 2)));
-    if (!IsCalendarDate(date.year, date.month, date.day)) return std::nullopt;
-    return LogTimeSeconds(date);
+    const std::optional<LogName> log = ParseLogName(TextOf(PathOf(path).filename()));
+    if (!log) return std::nullopt;
+    return MidnightOf(log->year, log->month, log->day);
 }
 
 LogTail::LogTail(std::string path) : path_(std::move(path)), miles_(IsMileLogName(path_)), nameDay_(LogNameDay(path_))
@@ -130,7 +115,7 @@ bool LogTail::TakeLine(std::string_view line, bool strict, TailRead& read, std::
     if (const char* field = ScanCsvLine(line, event)) return Refuse(line, FaultText(field), strict, read, error);
     ++parsed_;
     const Strike strike = StrikeFromEvent(event, miles_);
-    const int64_t day = nameDay_ ? *nameDay_ : DateStart(event);
+    const int64_t day = nameDay_ ? *nameDay_ : MidnightOf(event.year, event.month, event.day);
     if (const char* impossible = ImpossibleStrike(strike, day))
         return Refuse(line, std::string("a strike that cannot be true (") + impossible + ")", strict, read, error);
     read.strikes.push_back(strike);

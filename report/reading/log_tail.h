@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "report/reading/log_folder.h"
 #include "report/reading/packed_strikes.h"
 #include "report/reading/strikes.h"
 

@@ -1,24 +1,12 @@
 #include "report/reading/strikes.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
-
 #include "gate/gate_record.h"
-#include "log/csv_reader.h"
-#include "report/base/file_names.h"
-
-namespace fs = std::filesystem;
+#include "log/calendar.h"
 
 namespace {
 
 // The kilometres per mile that the mile logs were converted with.
 constexpr double KM_PER_MILE = 1 / MILE_FACTOR;
-
-bool IsLogName(const std::string& name)
-{
-    return name.size() > 5 && name[0] == 'L' && name.compare(name.size() - 4, 4, ".csv") == 0;
-}
 
 } // namespace
 
@@ -36,30 +24,4 @@ const char* TypeLabel(StrikeType type)
 {
     static const char* const LABELS[] = {"+CG", "-CG", "+IC", "-IC", "noise"};
     return LABELS[static_cast<int>(type)];
-}
-
-bool ListLogs(const std::string& input, std::vector<std::string>& files, std::string& error)
-{
-    std::error_code failed;
-    const fs::path directory = PathOf(input);
-    if (!fs::is_directory(directory, failed)) {
-        files.push_back(input);
-        return true;
-    }
-    std::vector<std::string> found;
-    for (fs::directory_iterator it(directory, failed), end; !failed && it != end; it.increment(failed)) {
-        const std::string name = TextOf(it->path().filename());
-        if (IsLogName(name) && it->is_regular_file(failed)) found.push_back(TextOf(directory / it->path().filename()));
-    }
-    if (failed) {
-        error = "cannot read the directory " + input;
-        return false;
-    }
-    if (found.empty()) {
-        error = input + ": no Corvane logs (L*.csv) in this directory";
-        return false;
-    }
-    std::sort(found.begin(), found.end());
-    files.insert(files.end(), found.begin(), found.end());
-    return true;
 }

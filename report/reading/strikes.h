@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "gate/gate_record.h"
 
@@ -21,6 +19,3 @@ struct Strike {
 // A mile log's distances go back to kilometres.
 Strike StrikeFromEvent(const StrikeEvent& event, bool miles);
 const char* TypeLabel(StrikeType type); // "+CG", "-CG", "+IC", "-IC", "noise"
-
-// The logs an input stands for: itself, or a directory's L*.csv files by name.
-bool ListLogs(const std::string& input, std::vector<std::string>& files, std::string& error);

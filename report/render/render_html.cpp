@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "log/csv_reader.h"
+#include "log/calendar.h"
 #include "report/render/render_svg.h"
 #include "report/figures/warning_text.h"
 
@@ -132,13 +132,13 @@ std::string SkippedLines(const ReportFigures& f)
     return html + "</p>";
 }
 
-// A cell told late in a day may come closest after its midnight.
+// A cell confirmed late in a day may come closest after its midnight.
 std::string ClosestTimeText(int64_t at, int64_t day)
 {
     return DayStart(at) == day ? ClockText(at) : DateTimeText(at).substr(0, 16);
 }
 
-// Over days, each day's cells (those told on it) and how close they came.
+// Over days, each day's cells (those confirmed on it) and how close they came.
 std::string DayTable(const ReportFigures& f, const Units& units)
 {
     if (f.days.empty()) return "";

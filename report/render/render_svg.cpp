@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "log/calendar.h"
 #include "report/base/plane.h"
 #include "report/figures/warning_text.h"
 
@@ -234,7 +235,7 @@ ValueAxis RoundAxis(double most)
 // Time ticks at round times of the clock, at most eight over the charts.
 int64_t TimeTickSeconds(int64_t spanSeconds)
 {
-    const int64_t minute = 60, hour = 3600, day = 86400;
+    const int64_t minute = MINUTE_SECONDS, hour = HOUR_SECONDS, day = DAY_SECONDS;
     for (int64_t step : {5 * minute, 10 * minute, 15 * minute, 30 * minute, hour, 2 * hour, 3 * hour, 6 * hour,
                          12 * hour, day, 2 * day, 7 * day, 14 * day, 28 * day})
         if (spanSeconds / step <= 8) return step;
@@ -285,11 +286,11 @@ void AddAxes(std::string& svg, const ReportFigures& f, const ValueAxis& axis, co
 
     const int64_t start = f.bins.front().start, end = f.bins.back().start + f.binSeconds;
     const int64_t step = TimeTickSeconds(end - start);
-    const bool days = end - start > 86400;
+    const bool days = end - start > DAY_SECONDS;
     Add(svg, "<g fill=\"%s\" font-size=\"11\" text-anchor=\"middle\">", TEXT_COLOUR);
     for (int64_t t = (start + step - 1) / step * step; t <= end; t += step) {
         const double x = Frame::LEFT + frame.PlotWidth() * static_cast<double>(t - start) / static_cast<double>(end - start);
-        const std::string when = days && step < 86400 ? DateTimeText(t).substr(5, 11)
+        const std::string when = days && step < DAY_SECONDS ? DateTimeText(t).substr(5, 11)
                                  : days                ? DateTimeText(t).substr(0, 10)
                                                        : ClockText(t);
         // A label at the chart's right end ends there, so that it is not cut off.

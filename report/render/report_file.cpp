@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "log/log_name.h"
 #include "report/base/file_names.h"
 
 namespace fs = std::filesystem;
@@ -14,9 +15,7 @@ namespace {
 
 bool LooksLikeALog(const fs::path& path)
 {
-    std::string name = TextOf(path.filename());
-    for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return name.size() > 5 && name[0] == 'l' && name.compare(name.size() - 4, 4, ".csv") == 0;
+    return HasLogShape(TextOf(path.filename()), true);
 }
 
 } // namespace

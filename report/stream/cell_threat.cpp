@@ -6,15 +6,6 @@
 #include "report/stream/edge_band.h"
 #include "report/stream/warning_tuning.h"
 
-namespace {
-
-double NormalBelow(double z)
-{
-    return 0.5 * std::erfc(-z / std::sqrt(2.0));
-}
-
-} // namespace
-
 bool BeyondReachFor(const CellView& cell, int64_t now, int64_t seconds, const WarningSettings& settings)
 {
     const double hours = static_cast<double>(now + seconds - cell.positionAt) / 3600;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "log/calendar.h"
+
 namespace {
 
 struct Approach {
@@ -57,7 +59,7 @@ TimedPlace Ahead(const TrackEstimate& e, const StandingEstimate& s, bool moving,
 
 namespace {
 
-// The estimates carried to the moment described, their sigmas widened as told.
+// The estimates carried to the moment described, their sigmas widened as reported.
 struct Estimates {
     TrackEstimate moving;
     StandingEstimate standing;
@@ -159,7 +161,7 @@ namespace {
 
 int64_t DayOfId(int id)
 {
-    return id >= 0 ? id / CELLS_A_DAY : (id - CELLS_A_DAY + 1) / CELLS_A_DAY;
+    return FloorTo(id, CELLS_A_DAY) / CELLS_A_DAY;
 }
 
 } // namespace
@@ -171,5 +173,5 @@ int CellNumber(int id)
 
 int64_t CellDay(int id)
 {
-    return DayOfId(id) * 86400;
+    return DayOfId(id) * DAY_SECONDS;
 }

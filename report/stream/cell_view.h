@@ -20,7 +20,7 @@ constexpr double MAX_TRACK_KMH = 150;
 constexpr int64_t PASSING_SECONDS = 10 * 60;
 // The filter's covariance leaves out what its model does not know (strikes
 // rounded to whole km, strikes shared between cells, far ones weighed down):
-// the sigmas told are this much wider.
+// the sigmas reported are this much wider.
 constexpr double SIGMA_WIDENING = 1.6;
 // The forecasts drawn and said, ahead of the moment described.
 constexpr int64_t NEAR_FORECAST_SECONDS = 15 * 60;
@@ -32,7 +32,7 @@ struct TimedPlace {
     Mat2 cov;
 };
 
-// A cell's id: its day of birth (the day it was told) and its place among
+// A cell's id: its day of birth (the day it was confirmed) and its place among
 // that day's cells, so that a report started from a day before its span
 // numbers a cell as one over the whole folder does.
 constexpr int CELLS_A_DAY = 10000;

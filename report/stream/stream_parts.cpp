@@ -4,20 +4,20 @@
 #include <atomic>
 #include <memory>
 
+#include "log/calendar.h"
 #include "report/base/cores.h"
 #include "report/stream/stream_start.h"
 
 namespace {
 
-constexpr int64_t DAY = 86400;
-constexpr int64_t PART_SECONDS = STREAM_PART_DAYS * DAY;
+constexpr int64_t PART_SECONDS = STREAM_PART_DAYS * DAY_SECONDS;
 
 // The parts' first days: the part midnights whose warm-up the stream holds,
 // up to a day before its last strike.
 std::vector<int64_t> PartDays(int64_t firstStrike, int64_t lastStrike)
 {
     std::vector<int64_t> days;
-    for (int64_t day = (firstStrike / PART_SECONDS + 1) * PART_SECONDS; day < lastStrike - DAY; day += PART_SECONDS)
+    for (int64_t day = (firstStrike / PART_SECONDS + 1) * PART_SECONDS; day < lastStrike - DAY_SECONDS; day += PART_SECONDS)
         if (StreamStartFor(day) > firstStrike) days.push_back(day);
     return days;
 }
@@ -33,7 +33,7 @@ StreamParts::StreamParts(const PackedStrikes& strikes, size_t first, size_t end,
     int64_t day = INT64_MIN;
     size_t from = first;
     for (int64_t next : days) {
-        parts_.push_back({{day, {}, {}, false}, next, from, WarningHistory(settings)});
+        parts_.push_back({{day, {}, {}, false}, next, from, Stream(settings)});
         day = next;
         from = strikes.FirstAtOrAfter(StreamStartFor(next));
     }
@@ -47,19 +47,19 @@ StreamParts::~StreamParts()
         if (thread.joinable()) thread.join();
 }
 
-void StreamParts::Cut::TakeFrom(const WarningHistory& history)
+void StreamParts::Cut::TakeFrom(const Stream& stream)
 {
-    at = history.CutAt(day);
-    warning = history.Now();
+    mark = stream.MarkAt(day);
+    warning = stream.Now();
     taken = true;
 }
 
-void StreamParts::Feed(WarningHistory& history, Cut& cut, size_t from, size_t to) const
+void StreamParts::Feed(Stream& stream, Cut& cut, size_t from, size_t to) const
 {
     for (size_t i = from; i < to; ++i) {
         const Strike strike = strikes_[i];
-        if (!cut.taken && strike.time >= cut.day) cut.TakeFrom(history);
-        history.Feed(strike);
+        if (!cut.taken && strike.time >= cut.day) cut.TakeFrom(stream);
+        stream.Feed(strike);
     }
 }
 
@@ -67,9 +67,9 @@ void StreamParts::Feed(WarningHistory& history, Cut& cut, size_t from, size_t to
 void StreamParts::Run(Part& part) const
 {
     const size_t to = std::min(end_, strikes_.FirstAtOrAfter(part.end));
-    Feed(part.history, part.cut, part.first, to);
-    // No strike of its own days: the part before tells everything up to them.
-    if (!part.cut.taken) part.cut.TakeFrom(part.history);
+    Feed(part.stream, part.cut, part.first, to);
+    // No strike of its own days: the part before reports everything up to them.
+    if (!part.cut.taken) part.cut.TakeFrom(part.stream);
     part.first = to;
 }
 
@@ -85,10 +85,10 @@ void StreamParts::Start()
 }
 
 // The part's warning at its cut must be the one the stream before came to, and no cell it had
-// forgotten by then found anew after (the part before told of it as forgotten).
-bool StreamParts::Joins(const WarningHistory& before, const WarningHistory& after, const Cut& cut)
+// lost by then reacquired after (the part before reported it as lost).
+bool StreamParts::Joins(const Stream& before, const Stream& after, const Cut& cut)
 {
-    return cut.warning == before.Now() && after.KeptSince(cut.at);
+    return cut.warning == before.Now() && after.KeptSince(cut.mark);
 }
 
 // A part that does not join the part before is dropped, the part before streamed on over its days
@@ -99,7 +99,7 @@ void StreamParts::JoinEarlierParts()
     threads_.clear();
     for (size_t k = 1; k < parts_.size();) {
         Part& before = parts_[k - 1];
-        if (Joins(before.history, parts_[k].history, parts_[k].cut)) {
+        if (Joins(before.stream, parts_[k].stream, parts_[k].cut)) {
             ++k;
             continue;
         }
@@ -110,61 +110,61 @@ void StreamParts::JoinEarlierParts()
     }
 }
 
-void StreamParts::Told(size_t before, int64_t nextPeriod, std::vector<CellView>& finished,
+void StreamParts::ReportedBefore(size_t before, int64_t nextPeriod, std::vector<CellView>& lost,
                        std::vector<WarningPeriod>& periods) const
 {
     for (size_t k = 0; k < before; ++k) {
         const Part& part = parts_[k];
-        const int64_t periodsTo = k + 1 < before ? parts_[k + 1].cut.at.periodStart : nextPeriod;
-        const std::vector<CellView>& told = part.history.Stream().Finished();
-        for (size_t i = part.cut.at.finished; i < told.size(); ++i) {
-            finished.push_back(told[i]);
+        const int64_t periodsTo = k + 1 < before ? parts_[k + 1].cut.mark.periodStart : nextPeriod;
+        const std::vector<CellView>& lostThere = part.stream.Lost();
+        for (size_t i = part.cut.mark.lost; i < lostThere.size(); ++i) {
+            lost.push_back(lostThere[i]);
             // It ended a day before the stream's newest strike: only its brief is shown.
-            finished.back().trail = {};
+            lost.back().trail = {};
         }
-        for (const WarningPeriod& p : part.history.Periods())
-            if (p.start >= part.cut.at.periodStart && p.start < periodsTo) periods.push_back(p);
+        for (const WarningPeriod& p : part.stream.Periods())
+            if (p.start >= part.cut.mark.periodStart && p.start < periodsTo) periods.push_back(p);
     }
 }
 
-void StreamParts::FeedLast(WarningHistory& last, size_t from, size_t to)
+void StreamParts::FeedLast(Stream& last, size_t from, size_t to)
 {
     last_ = &last;
     Feed(last, lastCut_, from, to);
 }
 
-bool StreamParts::Finish(const std::vector<WarningHistory*>& lasts)
+bool StreamParts::Finish(const std::vector<Stream*>& lasts)
 {
     JoinEarlierParts();
     if (parts_.empty()) return true;
     if (!last_) return false;
     if (!lastCut_.taken) lastCut_.TakeFrom(*last_);
-    if (!Joins(parts_.back().history, *last_, lastCut_)) return false;
-    std::vector<CellView> finished;
+    if (!Joins(parts_.back().stream, *last_, lastCut_)) return false;
+    std::vector<CellView> lost;
     std::vector<WarningPeriod> periods;
-    Told(parts_.size(), lastCut_.at.periodStart, finished, periods);
-    for (WarningHistory* last : lasts) last->TakeOn(finished, periods, lastCut_.at);
+    ReportedBefore(parts_.size(), lastCut_.mark.periodStart, lost, periods);
+    for (Stream* last : lasts) last->TakeOn(lost, periods, lastCut_.mark);
     return true;
 }
 
-WarningHistory StreamParts::Earlier()
+Stream StreamParts::JoinedBefore()
 {
     Part& last = parts_.back();
-    std::vector<CellView> finished;
+    std::vector<CellView> lost;
     std::vector<WarningPeriod> periods;
-    Told(parts_.size() - 1, last.cut.at.periodStart, finished, periods);
-    last.history.TakeOn(std::move(finished), std::move(periods), last.cut.at);
-    return std::move(last.history);
+    ReportedBefore(parts_.size() - 1, last.cut.mark.periodStart, lost, periods);
+    last.stream.TakeOn(std::move(lost), std::move(periods), last.cut.mark);
+    return std::move(last.stream);
 }
 
-WarningHistory StreamInParts(const PackedStrikes& strikes, size_t first, size_t end, const WarningSettings& settings)
+Stream StreamInParts(const PackedStrikes& strikes, size_t first, size_t end, const WarningSettings& settings)
 {
     StreamParts parts(strikes, first, end, settings);
     parts.Start();
-    WarningHistory history(settings);
-    parts.FeedLast(history, parts.LastFirst(), end);
-    if (parts.Finish({&history})) return history;
-    history = parts.Earlier();
-    for (size_t i = parts.EarlierEnd(); i < end; ++i) history.Feed(strikes[i]);
-    return history;
+    Stream stream(settings);
+    parts.FeedLast(stream, parts.LastFirst(), end);
+    if (parts.Finish({&stream})) return stream;
+    stream = parts.JoinedBefore();
+    for (size_t i = parts.JoinedBeforeEnd(); i < end; ++i) stream.Feed(strikes[i]);
+    return stream;
 }

@@ -22,7 +22,7 @@ double ChanceWithin(double readKm, double limitKm)
 {
     // Read = true * (1 + scatter * z): within the limit when z >= (read / limit - 1) / scatter.
     const double z = (readKm / limitKm - 1) / DISTANCE_SCATTER;
-    return 0.5 * std::erfc(z / std::sqrt(2.0));
+    return NormalAbove(z);
 }
 
 LikelyWithin::LikelyWithin(double limitKm) : limitKm_(limitKm)

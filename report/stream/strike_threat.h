@@ -32,7 +32,7 @@ private:
 class StrikeThreat {
 public:
     explicit StrikeThreat(const WarningSettings& settings);
-    // Strikes in time order; noise and far discharges are let go at once.
+    // Strikes in time order; noise and far discharges are dropped at once.
     void Add(const Strike& strike);
     // From the discharges up to now: caution from those within the clear
     // time, warning from those new since the last look (the warning holds

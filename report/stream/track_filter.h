@@ -1,7 +1,7 @@
 // A cell's track as a Kalman filter on position and velocity: a forecast
 // moves it on in time, a strike corrects it with the strike's scatter as
 // the measurement's noise. Beside it, the same cell held standing still,
-// for cells whose motion is not told from the scatter.
+// for cells whose motion is not made out from the scatter.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,7 @@ struct StandingEstimate {
 // acceleration ((km/h)^2 an hour), and how a standing cell drifts (km^2 an hour).
 constexpr double ACCELERATION_NOISE = 8;
 constexpr double STANDING_DRIFT = 4;
-// A new cell's speed, before its strikes tell: one sigma, km/h.
+// A new cell's speed, before its strikes show it: one sigma, km/h.
 constexpr double PRIOR_SPEED_SIGMA = 30;
 
 // The estimates' clock: seconds as Strike::time, the filter's time in hours.

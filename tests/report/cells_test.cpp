@@ -18,6 +18,7 @@
 #include "report/stream/tracker.h"
 #include "report/figures/wording.h"
 #include "seeded_storms.h"
+#include "stream_cells.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::vector<CellView> TrackAll(const std::vector<Strike>& strikes, int64_t now)
         tracker.Add(s);
     }
     tracker.AdvanceTo(now);
-    return CellsUpTo(tracker, now);
+    return tracker.CellsUpTo(now);
 }
 
 // Of six runs (seeds 1 to 6), how many meet every bound at least: a floor
@@ -185,7 +186,7 @@ TEST(Tracking, TrueValuesLieWithinTwoReportedSigmasThroughTheStorm)
             for (int64_t now = seeded.start + 30 * 60; now <= seeded.strikes.back().time; now += 15 * 60) {
                 while (next < seeded.strikes.size() && seeded.strikes[next].time <= now) stream.Add(seeded.strikes[next++]);
                 stream.AdvanceTo(now);
-                const std::vector<CellView> tracked = CellsUpTo(stream, now);
+                const std::vector<CellView> tracked = stream.CellsUpTo(now);
                 for (const CellScore& c : ScoreStorm(storm, seeded, tracked).cells) {
                     if (c.cell == nullptr) continue;
                     ++cells;
@@ -247,6 +248,35 @@ TEST(Tracking, AFewStrikesTogetherStartNothing)
     }
 }
 
+// A told cell gone quiet is told as ended for a while, then forgotten; a
+// group never told is let go sooner.
+TEST(Tracking, AToldCellIsKeptLongerAfterItsLastStrikeThanAnUntoldOne)
+{
+    const StormCase storm = {"OneCellDying", 60, {{0, 60, {20, -30}, {10, 0}, 3}}, 0};
+    const SeededStorm seeded = GenerateStorm(storm, 2);
+    Tracker told;
+    for (const Strike& s : seeded.strikes) told.Add(s);
+    const int64_t last = seeded.strikes.back().time;
+    Tracker untold;
+    const int64_t start = 1000000 * FRAME_SECONDS;
+    for (int i = 0; i < 8; ++i) untold.Add({start + i * 5, 45, 30, StrikeType::NegativeCG});
+    const struct {
+        int64_t quietMinutes;
+        bool toldShown, toldForgotten;
+        size_t untoldFollowed;
+    } cases[] = {{5, true, false, 1}, {FORGET_SECONDS / 60 - 5, true, false, 0}, {FORGET_SECONDS / 60 + 5, false, true, 0}};
+    static_assert(QUIET_END_SECONDS < FORGET_SECONDS - 5 * 60);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.quietMinutes) + " minutes quiet");
+        told.AdvanceTo(last + c.quietMinutes * 60);
+        const std::vector<CellView> shown = told.Snapshot(last + c.quietMinutes * 60);
+        EXPECT_EQ(shown.size(), c.toldShown ? 1u : 0u);
+        EXPECT_EQ(told.Finished().size(), c.toldForgotten ? 1u : 0u);
+        untold.AdvanceTo(start + c.quietMinutes * 60);
+        EXPECT_EQ(untold.Followed(), c.untoldFollowed);
+    }
+}
+
 // A cell whose strikes part in two groups and come together again, the two
 // then moving on as one: told as two once apart, one again after, under
 // the first one's number (the other ends in it).
@@ -275,8 +305,8 @@ TEST(Tracking, ACellSplitAndJoinedAgainGoesOnUnderItsNumber)
     for (const CellView& cell : tracker.Snapshot(now))
         if (!cell.ended) going.push_back(CellNumber(cell.id));
     EXPECT_EQ(going, std::vector<int>{1});
-    ASSERT_EQ(tracker.Finished().size(), 1u);
-    EXPECT_EQ(CellNumber(tracker.Finished()[0].id), 2);
+    ASSERT_EQ(tracker.Lost().size(), 1u);
+    EXPECT_EQ(CellNumber(tracker.Lost()[0].id), 2);
 }
 
 // A cell whose strikes part in two groups: once told as two, each one's
@@ -383,7 +413,7 @@ TEST(Tracking, TheStreamAtAMomentIsTheLogCutThere)
     for (int64_t t = seeded.start; t <= seeded.strikes.back().time; t += 7 * 60 + 13) {
         while (next < seeded.strikes.size() && seeded.strikes[next].time <= t) stream.Add(seeded.strikes[next++]);
         stream.AdvanceTo(t);
-        const std::vector<CellView> streamed = CellsUpTo(stream, t);
+        const std::vector<CellView> streamed = stream.CellsUpTo(t);
         EXPECT_TRUE(SameCells(streamed, TrackAll(seeded.strikes, t))) << "at minute " << (t - seeded.start) / 60;
         compared += streamed.empty() ? 0 : 1;
     }
@@ -452,7 +482,7 @@ TEST(Tracking, TheReportAtAMomentTracksNoLaterStrike)
         ReportFigures f;
         f.now = f.to = seeded.start + minute * 60;
         f.from = f.now - 3600;
-        FindCells(seeded.strikes, f);
+        StreamCells(seeded.strikes, f);
         std::vector<CellView> cut;
         for (const CellView& v : TrackAll(seeded.strikes, f.now))
             if (v.last >= f.from) cut.push_back(v);
@@ -476,7 +506,7 @@ TEST(Tracking, ACellKeepsItsNumberOverAnySpan)
     for (int64_t span : {20 * 60, 60 * 60, 90 * 60}) {
         ReportFigures f;
         f.from = now - span, f.to = now, f.now = now;
-        FindCells(seeded.strikes, f);
+        StreamCells(seeded.strikes, f);
         for (const CellTrack& cell : f.cells)
             if (cell.first - seeded.start >= 15 * 60) numbers.push_back(cell.number); // the late cell
         if (span == 20 * 60) {
@@ -511,7 +541,7 @@ ReportFigures CellsOfSpan(const SeededStorm& seeded, int64_t from, int64_t now)
 {
     ReportFigures f;
     f.from = from, f.to = now, f.now = now;
-    FindCells(seeded.strikes, f);
+    StreamCells(seeded.strikes, f);
     return f;
 }
 
@@ -559,9 +589,9 @@ TEST(Tracking, ACellKeepsItsNumberInEverySessionOverDays)
                                       std::upper_bound(seeded.strikes.begin(), seeded.strikes.end(), now,
                                                        [](int64_t t, const Strike& s) { return t < s.time; }));
         auto cellsOf = [&](int64_t lastSeconds) {
-            ReportOptions options;
-            options.lastSeconds = lastSeconds;
-            Session session(options);
+            SessionSettings settings;
+            settings.span.lastSeconds = lastSeconds;
+            Session session(settings);
             session.Feed(cut);
             ReportFigures f;
             std::string error;

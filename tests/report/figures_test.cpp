@@ -102,7 +102,7 @@ TEST(Options, SpansFromLastFromAndTo)
     };
     for (const Case& c : cases) {
         int64_t from = 0, to = 0;
-        ResolveSpan(Parsed(c.args), strikes.front().time, strikes.back().time, from, to);
+        ResolveSpan(Parsed(c.args).span, strikes.front().time, strikes.back().time, from, to);
         EXPECT_EQ(from, c.from) << c.args[1];
         EXPECT_EQ(to, c.to) << c.args[1];
     }
@@ -139,7 +139,7 @@ TEST(Options, RefusesWhatItCannotMeanWithAMessage)
     // --json alone is standard output; --out=FILE is --out FILE; - is standard output.
     EXPECT_EQ(Parsed({"--json", "a"}).out, STANDARD_OUTPUT);
     EXPECT_EQ(Parsed({"--out=r.html", "--last=2h", "a"}).out, "r.html");
-    EXPECT_EQ(Parsed({"--out=r.html", "--last=2h", "a"}).lastSeconds, 7200);
+    EXPECT_EQ(Parsed({"--out=r.html", "--last=2h", "a"}).span.lastSeconds, 7200);
     EXPECT_EQ(Parsed({"--out", "-", "a"}).out, STANDARD_OUTPUT);
 }
 

@@ -3,6 +3,7 @@
 // span by their name not opened; and the session that keeps only the span.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -76,7 +77,14 @@ TEST(LogTail, ALogThatShrankOrWasReplacedIsReadFromItsStart)
     WriteFileBytes("L20260605.csv", Line(5, 13, 0, 0));
     EXPECT_EQ(poller.Look(), 1u);
     EXPECT_TRUE(poller.restarted);
-    // Another file under the same name, as long as the old one and longer.
+    // Another file under the same name, as long as the old one (written
+    // later: a clock's tick may not part two writes), then a longer one.
+    const auto written = std::filesystem::last_write_time("L20260605.csv");
+    WriteFileBytes("L20260605.csv", Line(5, 15, 0, 0));
+    std::filesystem::last_write_time("L20260605.csv", written + std::chrono::seconds(2));
+    ASSERT_EQ(poller.Look(), 1u) << "rewritten to the same size";
+    EXPECT_TRUE(poller.restarted);
+    EXPECT_EQ(poller.strikes[0].time, NOON + 3 * 3600);
     WriteFileBytes("L20260605.csv", Line(5, 14, 0, 0) + Line(5, 14, 0, 1));
     EXPECT_EQ(poller.Look(), 2u);
     EXPECT_TRUE(poller.restarted);
@@ -172,9 +180,9 @@ TEST(LogTail, LogsDatedOutsideTheSpanAreNotOpened)
 {
     TempWorkDir dir;
     for (int day = 1; day <= 5; ++day) WriteFileBytes("L2026060" + std::to_string(day) + ".csv", Line(day, 12, 0, 0));
-    ReportOptions options;
-    options.lastSeconds = 2 * 3600;
-    Session session(options);
+    SessionSettings settings;
+    settings.span.lastSeconds = 2 * 3600;
+    Session session(settings);
     LogSet logs({"."}, true, false);
     TailRead read;
     std::string error;
@@ -193,9 +201,9 @@ TEST(LogTail, LogsDatedOutsideTheSpanAreNotOpened)
 
 TEST(Session, KeepsOnlyTheSpanAndCountsWhatWasLeftOut)
 {
-    ReportOptions options;
-    options.lastSeconds = 600;
-    Session session(options);
+    SessionSettings settings;
+    settings.span.lastSeconds = 600;
+    Session session(settings);
     std::vector<Strike> strikes;
     for (int i = 0; i < 100; ++i) strikes.push_back({NOON + i * 60, 90, 20, StrikeType::NegativeCG});
     session.Feed({strikes.begin() + 50, strikes.end()});
@@ -212,11 +220,11 @@ TEST(Session, KeepsOnlyTheSpanAndCountsWhatWasLeftOut)
 
 TEST(Session, ABackwardsSpanIsSaid)
 {
-    ReportOptions options;
+    SessionSettings settings;
     std::string error;
-    options.from = {true, true, NOON + 3600};
-    options.to = {true, true, NOON};
-    Session session(options);
+    settings.span.from = {true, true, NOON + 3600};
+    settings.span.to = {true, true, NOON};
+    Session session(settings);
     session.Feed({{NOON, 90, 20, StrikeType::NegativeCG}});
     ReportFigures f;
     EXPECT_FALSE(session.Figures(NOON, f, error));
@@ -232,9 +240,9 @@ TEST(Session, LateStrikesUnderWatchGiveTheCellsOfOneRead)
 {
     const SeededStorm seeded = GenerateStorm(StormTable()[0], 3);
     const std::vector<Strike>& all = seeded.strikes;
-    ReportOptions options;
-    options.watchSeconds = 1;
-    Session once(options);
+    SessionSettings settings;
+    settings.watched = true;
+    Session once(settings);
     once.Feed(all);
     auto cellsOf = [](const Session& session) {
         ReportFigures f;
@@ -246,7 +254,7 @@ TEST(Session, LateStrikesUnderWatchGiveTheCellsOfOneRead)
     ASSERT_GE(expected.size(), 2u);
     for (int64_t late : {3 * 60, 40 * 60}) {
         SCOPED_TRACE(std::to_string(late / 60) + " minutes late");
-        Session watched(options);
+        Session watched(settings);
         const int64_t lateFrom = all.back().time - 20 * 60, lateTo = lateFrom + late;
         std::vector<Strike> inTurn, behind;
         for (const Strike& s : all) (s.time >= lateFrom && s.time < lateTo ? behind : inTurn).push_back(s);

@@ -14,6 +14,7 @@
 #include "report/render/render_json.h"
 #include "report/render/render_svg.h"
 #include "report/figures/summary.h"
+#include "stream_cells.h"
 #include "work_dir.h"
 
 namespace {
@@ -69,7 +70,7 @@ ReportFigures Figures(std::vector<Strike> strikes, int64_t from)
 {
     std::sort(strikes.begin(), strikes.end(), [](const Strike& a, const Strike& b) { return a.time < b.time; });
     ReportFigures f = Summarise(strikes, from, strikes.back().time);
-    FindCells(f.strikes, f);
+    StreamCells(f.strikes, f);
     return f;
 }
 
@@ -323,7 +324,8 @@ TEST(Json, ACellsPlaceIsWhereItIsNowItsClosestApartWithTheirSigmas)
                           "assert c[\"number\"] == 7 and c[\"distance_km\"] == 30 and c[\"closest_km\"] == 5, c; "
                           "assert c[\"closest_sigma_km\"] == 1.5 and c[\"trend\"] == \"approaching\", c; "
                           "assert c[\"forecast_30_min\"][\"distance_km\"] == 10 and len(c[\"trail\"]) == 37, c; "
-                          "assert c[\"position_at\"] == \"2026-06-05T12:00:00\", c'"),
+                          "assert c[\"position_at\"] == \"2026-06-05T12:00:00\", c; "
+                          "assert c[\"closest_at_sigma_min\"] == 2, c'"),
               0);
 }
 

@@ -8,6 +8,7 @@
 #include "gate/gate_record.h"
 #include "log/csv_log.h"
 #include "log/csv_reader.h"
+#include "tools/gate_feed/detector.h"
 
 namespace {
 
@@ -45,10 +46,10 @@ Strike ThroughTheLog(std::mt19937& random, const Drawn& d)
         r.kind = unit(random) < GROUND_SHARE ? 0 : 1;
         r.polarity = unit(random) < 0.5 ? 1 : 0;
         const Vec2 p = d.at + Vec2{normal(random) * CELL_SPREAD, normal(random) * CELL_SPREAD};
-        const double distance = DistanceOf(p) * (1 + normal(random) * DISTANCE_FRACTION);
-        const double bearing = BearingOf(p) + normal(random) * BEARING_DEGREES;
-        r.direction10 = static_cast<int32_t>(std::lround(std::fmod(bearing + 720, 360) * 10) % 3600);
-        r.distanceKm = static_cast<int32_t>(std::lround(std::fmax(1, distance)));
+        const DetectorReading read =
+            ReadStrike(p, {DISTANCE_FRACTION, BEARING_DEGREES}, [&] { return normal(random); });
+        r.direction10 = read.direction10;
+        r.distanceKm = read.distanceKm;
     }
     char line[CSV_LINE_SIZE];
     FormatCsvLine(DecodeRecord(r, 0), line);

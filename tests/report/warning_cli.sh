@@ -82,16 +82,22 @@ python3 "$here/warning_figures.py" layout at1220.html bands.html figures.html ||
     --screenshot="$PWD/figures.png" "file://$PWD/figures.html" 2>>chromium.log || fail "chromium failed: $(tail -3 chromium.log)"
 python3 "$here/warning_figures.py" check at1220.html bands.html figures.png || fail "the rings or bands are not drawn in Chromium"
 
-# --watch with the clock from --now and no new line: the countdown moves, the all clear comes.
-"$report" --watch 0.2 --now "2026-06-05 12:38:50" --out live.html L20260605.csv >watch.out 2>watch.err &
+# --watch with the clock from --now, thirty times as fast, and no new line: the countdown moves, the all clear comes.
+CORVANE_REPORT_CLOCK=x30 "$report" --watch 0.2 --now "2026-06-05 12:38:50" --out live.html L20260605.csv >watch.out 2>watch.err &
 watchers="$watchers $!"
 wait_for live.html "All clear at 12:40, in 2 min,"
 wait_for live.html "All clear at 12:40, in 1 min,"
 i=0; while ! grep -qF "All clear since 12:40." live.html; do
-    i=$((i + 1)); [ $i -le 400 ] || fail "the all clear never came: $(cat watch.err)"
-    sleep 0.25
+    i=$((i + 1)); [ $i -le 100 ] || fail "the all clear never came: $(cat watch.err)"
+    sleep 0.2
 done
 grep -q 'data-state="clear"' live.html || fail "the banner's state is not clear"
+
+# The watchers below run on a clock set just after the first strike.
+export CORVANE_REPORT_CLOCK="2026-06-05 12:00:30"
+CORVANE_REPORT_CLOCK="2026-06-05 12:00" "$report" --out bad.html L20260605.csv 2>err.txt &&
+    fail "a report ran on a clock it cannot read"
+grep -q "CORVANE_REPORT_CLOCK wants" err.txt || fail "no message for a bad clock: $(cat err.txt)"
 
 # The alarm command: once per change, with the values; the alarm log a line per change.
 mkdir alarm && line 0 90.0 25 >alarm/L20260605.csv

@@ -8,8 +8,10 @@
 #include "log/csv_reader.h"
 #include "report/figures/cells.h"
 #include "report/program/session.h"
+#include "report/stream/cell_threat.h"
 #include "report/stream/stream_parts.h"
-#include "report/stream/warning_history.h"
+#include "report/stream/stream_start.h"
+#include "report/stream/stream.h"
 #include "report/figures/warning_text.h"
 #include "seeded_storms.h"
 #include "tools/gate_feed/season.h"
@@ -38,7 +40,7 @@ TEST(WarningHistory, TheStateAtAMomentIsThatOfTheLogCutThere)
 {
     const WarningSettings settings;
     const std::vector<Strike> strikes = SeasonStrikes(5, 2);
-    WarningHistory whole(settings);
+    Stream whole(settings);
     for (const Strike& s : strikes) whole.Feed(s);
     whole.Tick(strikes.back().time);
     const std::vector<WarningPeriod>& periods = whole.Periods();
@@ -54,7 +56,7 @@ TEST(WarningHistory, TheStateAtAMomentIsThatOfTheLogCutThere)
     for (size_t k = 0; k < moments.size(); k += 3) {
         const int64_t t = moments[k];
         if (t <= strikes.front().time + 60) continue;
-        WarningHistory history(settings);
+        Stream history(settings);
         for (size_t i = 0; i < strikes.size() && strikes[i].time <= t; ++i) history.Feed(strikes[i]);
         history.Tick(t);
         const WarningFigures cut = history.Figures(t - 3600, t);
@@ -70,7 +72,7 @@ TEST(WarningHistory, PeriodsFollowOneAnotherAndWarnAtTheStrike)
 {
     const WarningSettings settings;
     const int64_t t0 = 20000 * 86400LL + 12 * 3600;
-    WarningHistory history(settings);
+    Stream history(settings);
     history.Feed({t0, 90, 40, StrikeType::NegativeIC});
     history.Feed({t0 + 600, 90, 25, StrikeType::NegativeCG});
     history.Feed({t0 + 1234, 90, 7, StrikeType::NegativeCG});
@@ -99,7 +101,7 @@ TEST(WarningHistory, TheBannerGivesThePresentReasonThePeriodItsStart)
     const StormCase storm{"in from the west", 150, {{0, 150, {-60, 0}, {50, 0}, 4}}, 0.2};
     const SeededStorm seeded = GenerateStorm(storm, 3);
     const WarningSettings settings;
-    WarningHistory history(settings);
+    Stream history(settings);
     bool sawStrike = false;
     for (const Strike& s : seeded.strikes) {
         history.Feed(s);
@@ -118,6 +120,35 @@ TEST(WarningHistory, TheBannerGivesThePresentReasonThePeriodItsStart)
                                      [](const WarningPeriod& p) { return p.state == WarningState::Warning; });
     ASSERT_NE(warned, periods.end());
     EXPECT_EQ(warned->reason.source, ThreatSource::Cell) << "the history keeps what raised it";
+}
+
+// A cell on its way in says more than its strikes within the caution
+// distance: while it is forecast in, the caution is the cell's.
+TEST(WarningHistory, ACellOnItsWayInOutranksAStrikesCaution)
+{
+    // In from 70 km west at 50 km/h, striking as it comes: its strikes within
+    // 50 km caution while its forecast within the hour does too.
+    const StormCase storm{"in from the west", 90, {{0, 90, {-70, 0}, {50, 0}, 4}}, 0};
+    const SeededStorm seeded = GenerateStorm(storm, 3);
+    WarningSettings settings;
+    settings.cautionKm = 50, settings.leadSeconds = 60 * 60;
+    WarningHistory history(settings);
+    StrikeThreat strikes(settings);
+    size_t next = 0;
+    int both = 0;
+    for (int64_t t = seeded.start + 60; t <= seeded.strikes.back().time; t += 60) {
+        for (; next < seeded.strikes.size() && seeded.strikes[next].time <= t; ++next) {
+            history.Feed(seeded.strikes[next]);
+            strikes.Add(seeded.strikes[next]);
+        }
+        history.Tick(t);
+        const Threat cells = CellThreat(history.Stream().Places(t), t, settings);
+        const bool strikeCautions = strikes.At(t).caution.source == ThreatSource::Strike;
+        if (cells.caution.source != ThreatSource::Cell) continue;
+        EXPECT_EQ(history.ThreatNow().caution.source, ThreatSource::Cell) << "at minute " << (t - seeded.start) / 60;
+        both += strikeCautions ? 1 : 0;
+    }
+    EXPECT_GT(both, 5) << "minutes when both caution";
 }
 
 } // namespace
@@ -147,13 +178,13 @@ bool SamePeriods(const std::vector<WarningPeriod>& a, const std::vector<WarningP
 // report whose figures are given (their span, counts and bins).
 ReportFigures OneStream(const std::vector<Strike>& strikes, ReportFigures f, int64_t now)
 {
-    WarningHistory whole{WarningSettings{}};
+    Stream whole{WarningSettings{}};
     for (const Strike& s : strikes)
         if (s.time >= StreamStartFor(f.from) && s.time <= now) whole.Feed(s);
-    whole.AdvanceStreamTo(f.now);
+    whole.AdvanceTo(f.now);
     f.cells.clear();
     f.days.clear();
-    DescribeCells(whole.Stream(), f);
+    DescribeCells(whole.Cells(f.now), f);
     whole.Tick(now);
     f.warning = whole.Figures(f.from, std::max(f.to, now));
     return f;
@@ -182,7 +213,7 @@ TEST(WarningHistory, AStreamRunInPartsTellsWhatTheWholeStreamTells)
         return strikes;
     };
     for (const std::vector<Strike>& strikes : {SeasonStrikes(7, 45), SeasonStrikes(8, 45), apart(20, 20), apart(40, 3)}) {
-        Session session{ReportOptions{}};
+        Session session{SessionSettings{}};
         session.Feed(strikes);
         ReportFigures parts;
         std::string error;
@@ -190,12 +221,12 @@ TEST(WarningHistory, AStreamRunInPartsTellsWhatTheWholeStreamTells)
         ASSERT_GT(parts.days.size(), 30u);
         ExpectTheSame(parts, OneStream(strikes, parts, parts.now));
 
-        ReportOptions earlier;
-        earlier.now = {true, true, strikes.back().time - 5 * 86400};
+        SessionSettings earlier;
+        earlier.span.now = {true, true, strikes.back().time - 5 * 86400};
         Session before(earlier);
         before.Feed(strikes);
-        ASSERT_TRUE(before.Figures(strikes.back().time, earlier.now.seconds, parts, error)) << error;
-        ExpectTheSame(parts, OneStream(strikes, parts, earlier.now.seconds));
+        ASSERT_TRUE(before.Figures(strikes.back().time, earlier.span.now.seconds, parts, error)) << error;
+        ExpectTheSame(parts, OneStream(strikes, parts, earlier.span.now.seconds));
     }
 }
 
@@ -216,7 +247,7 @@ TEST(WarningHistory, ACellForgottenBeforeItsPartAndFoundAnewAfterIsTheOneStreams
     for (Strike s : seeded.strikes) strikes.push_back((s.time += day - 100 * 60 - seeded.start, s));
     strikes.push_back({day + 30 * 3600, 90, 100, StrikeType::NegativeCG});
 
-    Session session{ReportOptions{}};
+    Session session{SessionSettings{}};
     session.Feed(strikes);
     ReportFigures parts;
     std::string error;
@@ -224,6 +255,26 @@ TEST(WarningHistory, ACellForgottenBeforeItsPartAndFoundAnewAfterIsTheOneStreams
     const ReportFigures one = OneStream(strikes, parts, parts.now);
     ASSERT_EQ(Briefs(one).size(), 2u);
     EXPECT_EQ(Briefs(parts), Briefs(one));
+}
+
+// The parts are there to share the stream over the cores: each streamed from
+// its warm-up comes to its first day where the part before came to, and
+// joins it. (A part that did not would be streamed on from the part before:
+// the same figures, at the cost of one stream.)
+TEST(StreamParts, OnASeasonWithStormsEveryFewDaysEachPartJoinsThePartBefore)
+{
+    for (uint32_t seed : {7u, 8u}) {
+        const std::vector<Strike> strikes = SeasonStrikes(seed, 45);
+        PackedStrikes packed;
+        for (const Strike& s : strikes) packed.push_back(s);
+        const WarningSettings settings;
+        StreamParts parts(packed, 0, packed.size(), settings);
+        ASSERT_GT(parts.LastFirst(), 0u) << "a season of 45 days is streamed in parts";
+        parts.Start();
+        WarningHistory last(settings);
+        parts.FeedLast(last, parts.LastFirst(), packed.size());
+        EXPECT_TRUE(parts.Finish({&last})) << "seed " << seed;
+    }
 }
 
 } // namespace

@@ -162,6 +162,27 @@ TEST(StrikeThreat, TheNearestForCautionTheLatestWithinForWarning)
     EXPECT_LT(t.nearestKm, 0);
 }
 
+// A strike cautions for the clear time after it fell, whatever the lead time.
+TEST(StrikeThreat, TheNearestIsKeptForTheClearTime)
+{
+    const struct {
+        int64_t leadMinutes, clearMinutes;
+    } cases[] = {{10, 40}, {50, 20}};
+    for (const auto& c : cases) {
+        WarningSettings settings;
+        settings.leadSeconds = c.leadMinutes * MIN, settings.clearSeconds = c.clearMinutes * MIN;
+        StrikeThreat threat{settings};
+        threat.Add(Discharge(T0, 20));
+        for (int64_t minute = 1; minute <= 60; ++minute) {
+            const Threat t = threat.At(T0 + minute * MIN);
+            const bool kept = minute < c.clearMinutes;
+            EXPECT_EQ(t.caution.source, kept ? ThreatSource::Strike : ThreatSource::None)
+                << "lead " << c.leadMinutes << " min, clear " << c.clearMinutes << " min, at minute " << minute;
+            EXPECT_EQ(t.nearestKm, kept ? 20 : -1) << minute;
+        }
+    }
+}
+
 CellView Cell(int id, Vec2 position, Vec2 velocity, double sigmaKm = 2, double speedSigma = 5)
 {
     CellView c{};

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "gate/gate_mapping.h"
-#include "tools/gate_feed/feed_records.h"
+#include "tools/gate_feed/gate_text.h"
+#include "tools/gate_feed/replay_log.h"
 #include "tools/gate_feed/season.h"
+#include "tools/gate_feed/storm.h"
 
 namespace {
 

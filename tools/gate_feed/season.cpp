@@ -7,11 +7,11 @@
 #include <random>
 
 #include "log/csv_log.h"
-#include "log/csv_reader.h"
+#include "log/calendar.h"
+#include "tools/gate_feed/detector.h"
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 constexpr double LONE_RANGE_KM = 200;
 constexpr double NOISE_SHARE = 0.05;
 constexpr double LONE_GROUND_SHARE = 0.3;
@@ -188,9 +188,8 @@ Vec CentreAt(const SeasonCell& c, double t)
 // The detector's reading of a discharge at that true place.
 void Read(Draw& draw, const SeasonOptions& o, SeasonStrike& s)
 {
-    const double trueKm = std::hypot(s.trueEastKm, s.trueNorthKm);
-    const double readKm = std::max(1.0, trueKm * (1 + o.distanceScatter * draw.Normal()));
-    const double bearing = std::atan2(s.trueEastKm, s.trueNorthKm) * 180 / PI + o.bearingScatterDeg * draw.Normal();
+    const DetectorReading read = ReadStrike({s.trueEastKm, s.trueNorthKm}, {o.distanceScatter, o.bearingScatterDeg},
+                                            [&] { return draw.Normal(); });
     GateRecord& r = s.record;
     const LogClock clock = LogClockOf(s.time);
     r.year = static_cast<uint32_t>(clock.year), r.month = clock.month, r.day = clock.day;
@@ -199,8 +198,8 @@ void Read(Draw& draw, const SeasonOptions& o, SeasonStrike& s)
         r.kind = -1;
         return;
     }
-    r.direction10 = static_cast<int32_t>(std::lround(std::fmod(bearing + 720, 360) * 10) % 3600);
-    r.distanceKm = static_cast<int32_t>(std::lround(readKm));
+    r.direction10 = read.direction10;
+    r.distanceKm = read.distanceKm;
     r.kind = s.ground ? 0 : 1;
     r.polarity = draw.Chance(s.ground ? 0.9 : 0.6) ? 1 : 0; // most ground strokes are negative
     r.aux8 = static_cast<int32_t>(draw.Uniform(0, 1000));
@@ -272,8 +271,8 @@ std::vector<DayRange> Days(const Season& season)
 {
     std::vector<DayRange> days;
     for (size_t i = 0; i < season.strikes.size(); ++i) {
-        const int64_t day = season.strikes[i].time / 86400;
-        if (days.empty() || season.strikes[days.back().begin].time / 86400 != day)
+        const int64_t day = season.strikes[i].time / DAY_SECONDS;
+        if (days.empty() || season.strikes[days.back().begin].time / DAY_SECONDS != day)
             days.push_back({i, i, DecodeRecord(season.strikes[i].record, 0)});
         days.back().end = i + 1;
     }
@@ -294,14 +293,12 @@ Season MakeSeason(const SeasonOptions& o)
     Draw draw(o.seed * 7919u + 17u);
     Season season;
     season.mix = DrawMix(draw);
-    StrikeEvent first{};
-    first.year = o.year, first.month = o.month, first.day = o.day;
-    const int64_t start = LogTimeSeconds(first);
+    const int64_t start = MidnightOf(o.year, o.month, o.day);
     for (int d = 0; d < o.days; ++d) {
-        const int64_t dayStart = start + int64_t{d} * 86400;
+        const int64_t dayStart = start + int64_t{d} * DAY_SECONDS;
         const int cells = static_cast<int>(draw.Uniform(5, 12));
         for (int c = 0; c < cells; ++c) season.cells.push_back(NewCell(draw, season.mix, dayStart));
-        AddLoneStrikes(draw, o.lonePerMinute * season.mix.loneScale, dayStart, dayStart + 86400, season.strikes);
+        AddLoneStrikes(draw, o.lonePerMinute * season.mix.loneScale, dayStart, dayStart + DAY_SECONDS, season.strikes);
     }
     for (size_t i = 0; i < season.cells.size(); ++i)
         AddCellStrikes(draw, season.cells[i], static_cast<int>(i), season.strikes);

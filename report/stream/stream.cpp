@@ -1,17 +1,11 @@
-#include "report/stream/warning_history.h"
+#include "report/stream/stream.h"
 
 #include <algorithm>
 
+#include "log/calendar.h"
 #include "report/stream/cell_threat.h"
 
 namespace {
-
-constexpr int64_t MINUTE = 60;
-
-int64_t MinuteAtOrBefore(int64_t t)
-{
-    return (t >= 0 ? t : t - (MINUTE - 1)) / MINUTE * MINUTE;
-}
 
 // The strikes' threat and the cells', the nearer or sooner of each level.
 Threat Combined(const Threat& strikes, const Threat& cells)
@@ -25,18 +19,18 @@ Threat Combined(const Threat& strikes, const Threat& cells)
 
 } // namespace
 
-WarningHistory::WarningHistory(const WarningSettings& settings)
+Stream::Stream(const WarningSettings& settings)
     : settings_(settings), withinWarning_(settings.warningKm), strikes_(settings), gone_(settings)
 {
 }
 
-void WarningHistory::MinutesBefore(int64_t t)
+void Stream::MinutesBefore(int64_t t)
 {
-    if (lastMinute_ == INT64_MIN) lastMinute_ = MinuteAtOrBefore(t) - MINUTE;
-    for (int64_t m = lastMinute_ + MINUTE; m < t; m += MINUTE) LookAt(m, true);
+    if (lastMinute_ == INT64_MIN) lastMinute_ = FloorTo(t, MINUTE_SECONDS) - MINUTE_SECONDS;
+    for (int64_t m = lastMinute_ + MINUTE_SECONDS; m < t; m += MINUTE_SECONDS) LookAt(m, true);
 }
 
-void WarningHistory::Feed(const Strike& strike)
+void Stream::Feed(const Strike& strike)
 {
     MinutesBefore(strike.time);
     tracker_.Add(strike);
@@ -47,18 +41,18 @@ void WarningHistory::Feed(const Strike& strike)
         LookAt(strike.time, false);
 }
 
-void WarningHistory::AdvanceStreamTo(int64_t t)
+void Stream::AdvanceTo(int64_t t)
 {
     tracker_.AdvanceTo(t);
 }
 
-void WarningHistory::Tick(int64_t now)
+void Stream::Tick(int64_t now)
 {
     MinutesBefore(now + 1);
     if (lastLook_ != now) LookAt(now, false);
 }
 
-void WarningHistory::LookAt(int64_t t, bool wholeMinute)
+void Stream::LookAt(int64_t t, bool wholeMinute)
 {
     if (wholeMinute) {
         tracker_.AdvanceTo(t);
@@ -85,27 +79,27 @@ void WarningHistory::LookAt(int64_t t, bool wholeMinute)
     warning_ = next;
 }
 
-WarningHistory::Cut WarningHistory::CutAt(int64_t t) const
+Stream::Mark Stream::MarkAt(int64_t t) const
 {
-    return {tracker_.Finished().size(), tracker_.Revived().size(), periods_.empty() ? t : periods_.back().start};
+    return {tracker_.Lost().size(), tracker_.Reacquired().size(), periods_.empty() ? t : periods_.back().start};
 }
 
-bool WarningHistory::KeptSince(const Cut& cut) const
+bool Stream::KeptSince(const Mark& mark) const
 {
-    const std::vector<size_t>& revived = tracker_.Revived();
-    return std::all_of(revived.begin() + static_cast<long>(cut.revived), revived.end(),
-                       [&](size_t at) { return at >= cut.finished; });
+    const std::vector<size_t>& reacquired = tracker_.Reacquired();
+    return std::all_of(reacquired.begin() + static_cast<long>(mark.reacquired), reacquired.end(),
+                       [&](size_t at) { return at >= mark.lost; });
 }
 
-void WarningHistory::TakeOn(std::vector<CellView> finished, std::vector<WarningPeriod> periods, const Cut& own)
+void Stream::TakeOn(std::vector<CellView> lost, std::vector<WarningPeriod> periods, const Mark& own)
 {
-    tracker_.TakeOnFinished(std::move(finished), own.finished);
+    tracker_.TakeOnLost(std::move(lost), own.lost);
     for (const WarningPeriod& p : periods_)
         if (p.start >= own.periodStart) periods.push_back(p);
     periods_ = std::move(periods);
 }
 
-WarningFigures WarningHistory::Figures(int64_t from, int64_t to) const
+WarningFigures Stream::Figures(int64_t from, int64_t to) const
 {
     WarningFigures f;
     f.shown = true;

@@ -1,47 +1,10 @@
-#include "tools/gate_feed/feed_records.h"
+#include "tools/gate_feed/storm.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "log/csv_reader.h"
 #include "report/base/plane.h"
-
-std::string GateText(const GateRecord& r)
-{
-    char text[GATE_TEXT_SIZE];
-    FormatGateText(r, text);
-    return text;
-}
-
-LoggedEvent ReplayRecord(const StrikeEvent& event, bool miles)
-{
-    GateRecord r{};
-    r.year = event.year;
-    r.month = event.month;
-    r.day = event.day;
-    r.timeOfDay = event.hours * 3600 + event.minutes * 60 + event.seconds;
-    switch (event.kind) {
-    case StrikeKind::CloudToGround: r.kind = KIND_CLOUD_TO_GROUND; break;
-    case StrikeKind::IntraCloud: r.kind = KIND_INTRA_CLOUD; break;
-    default: r.kind = KIND_NOISE; break;
-    }
-    if (r.kind != KIND_NOISE) {
-        r.polarity = PolarityOfLabel(event.label);
-        r.direction10 = static_cast<int32_t>(std::lround(static_cast<double>(event.direction) * 10));
-        const double distance = event.distance;
-        r.distanceKm = static_cast<int32_t>(std::lround(miles ? distance / MILE_FACTOR : distance));
-    }
-    return {r, LogTimeSeconds(event)};
-}
-
-bool ReadReplayLog(const std::string& fileName, std::vector<LoggedEvent>& events, std::string& error)
-{
-    std::vector<StrikeEvent> logged;
-    if (!ReadCsvLog(fileName, logged, error)) return false;
-    const bool miles = IsMileLogName(fileName);
-    for (const StrikeEvent& event : logged) events.push_back(ReplayRecord(event, miles));
-    return true;
-}
+#include "tools/gate_feed/detector.h"
 
 namespace {
 
@@ -110,10 +73,10 @@ void Storm::Place(double eastKm, double northKm, GateRecord& r)
     std::normal_distribution<double> normal(0, 1);
     eastKm += normal(random_) * scatter_.cellSpreadKm;
     northKm += normal(random_) * scatter_.cellSpreadKm;
-    const double distance = DistanceOf({eastKm, northKm}) * (1 + normal(random_) * scatter_.distanceFraction);
-    const double bearing = BearingOf({eastKm, northKm}) + normal(random_) * scatter_.bearingDegrees;
-    r.direction10 = static_cast<int32_t>(std::lround(std::fmod(bearing + 720, 360) * 10) % 3600);
-    r.distanceKm = static_cast<int32_t>(std::lround(std::fmax(1, distance)));
+    const DetectorReading read = ReadStrike({eastKm, northKm}, {scatter_.distanceFraction, scatter_.bearingDegrees},
+                                            [&] { return normal(random_); });
+    r.direction10 = read.direction10;
+    r.distanceKm = read.distanceKm;
 }
 
 GateRecord Storm::NextStrike(const ClockTime& now, double elapsed)

@@ -1,5 +1,5 @@
-// What gate-feed writes: gate texts built from records, records read back
-// from a Corvane CSV log, and a synthetic storm.
+// gate-feed's synthetic storm: cells on straight tracks past the station,
+// their strikes as the detector reads them, and the cells' true tracks.
 #pragma once
 
 #include <cstdint>
@@ -8,23 +8,6 @@
 #include <vector>
 
 #include "gate/gate_record.h"
-
-// Corvane reads at most one record a 15 ms tick: records closer than this
-// could overwrite one another before it looks.
-constexpr int MIN_RECORD_GAP_MS = 40;
-
-// The gate text of a record, fifteen numbers, as the host writes it.
-std::string GateText(const GateRecord& record);
-
-// One line of a Corvane CSV log, back as the gate record it was written
-// from (sequence left 0); a mile log's distances go back to kilometres.
-struct LoggedEvent {
-    GateRecord record;
-    int64_t secondsSinceEpochDay; // for the spacing of a replay
-};
-LoggedEvent ReplayRecord(const StrikeEvent& event, bool miles);
-// The whole log; on a line that is not Corvane's, error names the file and line.
-bool ReadReplayLog(const std::string& fileName, std::vector<LoggedEvent>& events, std::string& error);
 
 struct ClockTime {
     uint32_t year, month, day;
@@ -40,9 +23,8 @@ struct CellTruth {
     double strikesPerMinute;
 };
 
-// How a single-station detector misplaces a strike: the distance, judged
-// from signal strength, by a fraction; the bearing by some degrees (one
-// standard deviation each), around a spread of the cell's own.
+// How far the storm's strikes are misplaced: the detector's errors (one
+// standard deviation each, see detector.h), around a spread of the cell's own.
 struct DetectorScatter {
     double distanceFraction = 0.1;
     double bearingDegrees = 3;
