@@ -22,6 +22,13 @@ std::string ReasonText(const ThreatReason& r, const WarningSettings& settings, c
     if (r.source == ThreatSource::Cell)
         return "cell " + std::to_string(r.cell) + " expected within " + DistanceText(settings.warningKm, units) +
                " at about " + ClockText(r.at);
+    if (r.source == ThreatSource::Gone) {
+        std::string text = "cell " + std::to_string(r.cell) + " moving away " + CompassPoint(r.bearingDeg) + ", " +
+                           DistanceText(r.distanceKm, units) + ", ";
+        const std::string within = " within " + DistanceText(settings.warningKm, units);
+        if (r.lastNearAt <= 0) return text + "no strike" + within;
+        return text + "last strike" + within + " " + std::to_string((r.at - r.lastNearAt) / 60) + " min ago";
+    }
     return "";
 }
 
@@ -31,6 +38,13 @@ namespace {
 std::string MinutesLeftText(int64_t seconds)
 {
     return "in " + std::to_string((std::max<int64_t>(seconds, 1) + 59) / 60) + " min";
+}
+
+// ": cell 3 moving away NE, 18 km, ..." after an all clear that came before its clear time.
+std::string EarlyClearText(const WarningFigures& w, const Units& units)
+{
+    if (w.state.clearedBy.source != ThreatSource::Gone) return "";
+    return ": " + ReasonText(w.state.clearedBy, w.settings, units);
 }
 
 } // namespace
@@ -80,11 +94,14 @@ std::string WarningBanner(const WarningFigures& w, const Units& units)
         const ThreatReason r = PresentReason(w);
         std::string text = "Caution: " + ReasonText(r, s, units);
         if (r.source == ThreatSource::Cell && r.at > w.now) text += ", " + FromNowText(r.at - w.now);
+        // The caution that followed an early all clear says why it came.
+        if (state.since == state.clearedAt && state.clearedBy.source == ThreatSource::Gone)
+            text += ". All clear since " + ClockText(state.clearedAt) + EarlyClearText(w, units);
         return text + ".";
     }
     case WarningState::Clear:
         break;
     }
-    if (state.clearedAt > 0) return "All clear since " + ClockText(state.clearedAt) + ".";
+    if (state.clearedAt > 0) return "All clear since " + ClockText(state.clearedAt) + EarlyClearText(w, units) + ".";
     return "All clear: no lightning within " + DistanceText(s.cautionKm, units) + ".";
 }

@@ -9,7 +9,8 @@
 
 const char* WarningStateName(WarningState state); // "clear", "caution", "warning", "countdown"
 const char* WarningColour(WarningState state);
-// "strike 7 km SW at 17:31", "cell 2 expected within 10 km at about 17:52"
+// "strike 7 km SW at 17:31", "cell 2 expected within 10 km at about 17:52",
+// "cell 3 moving away NE, 18 km, last strike within 10 km 14 min ago" (an early all clear's)
 std::string ReasonText(const ThreatReason& reason, const WarningSettings& settings, const Units& units);
 // What the state now stands on: in a warning, a strike within the warning
 // distance while it holds the warning, else the threat now (a cell's
@@ -18,4 +19,5 @@ std::string ReasonText(const ThreatReason& reason, const WarningSettings& settin
 ThreatReason PresentReason(const WarningFigures& warning);
 // "Warning: strike 7 km SW at 17:31. All clear at 18:01 if nothing strikes within 10 km."
 // "Caution: cell 2 expected within 10 km at about 17:52, in 14 min." "All clear since 18:05."
+// "All clear since 17:49: cell 3 moving away NE, 18 km, last strike within 10 km 14 min ago."
 std::string WarningBanner(const WarningFigures& warning, const Units& units);

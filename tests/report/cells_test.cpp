@@ -264,14 +264,14 @@ TEST(Tracking, AToldCellIsKeptLongerAfterItsLastStrikeThanAnUntoldOne)
         int64_t quietMinutes;
         bool toldShown, toldForgotten;
         size_t untoldFollowed;
-    } cases[] = {{5, true, false, 1}, {FORGET_SECONDS / 60 - 5, true, false, 0}, {FORGET_SECONDS / 60 + 5, false, true, 0}};
-    static_assert(QUIET_END_SECONDS < FORGET_SECONDS - 5 * 60);
+    } cases[] = {{5, true, false, 1}, {LOSE_SECONDS / 60 - 5, true, false, 0}, {LOSE_SECONDS / 60 + 5, false, true, 0}};
+    static_assert(QUIET_END_SECONDS < LOSE_SECONDS - 5 * 60);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.quietMinutes) + " minutes quiet");
         told.AdvanceTo(last + c.quietMinutes * 60);
         const std::vector<CellView> shown = told.Snapshot(last + c.quietMinutes * 60);
         EXPECT_EQ(shown.size(), c.toldShown ? 1u : 0u);
-        EXPECT_EQ(told.Finished().size(), c.toldForgotten ? 1u : 0u);
+        EXPECT_EQ(told.Lost().size(), c.toldForgotten ? 1u : 0u);
         untold.AdvanceTo(start + c.quietMinutes * 60);
         EXPECT_EQ(untold.Followed(), c.untoldFollowed);
     }

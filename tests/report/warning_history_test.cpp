@@ -132,17 +132,20 @@ TEST(WarningHistory, ACellOnItsWayInOutranksAStrikesCaution)
     const SeededStorm seeded = GenerateStorm(storm, 3);
     WarningSettings settings;
     settings.cautionKm = 50, settings.leadSeconds = 60 * 60;
-    WarningHistory history(settings);
+    Stream history(settings);
     StrikeThreat strikes(settings);
+    Tracker tracker; // as the stream's own, fed the same
     size_t next = 0;
     int both = 0;
     for (int64_t t = seeded.start + 60; t <= seeded.strikes.back().time; t += 60) {
         for (; next < seeded.strikes.size() && seeded.strikes[next].time <= t; ++next) {
             history.Feed(seeded.strikes[next]);
             strikes.Add(seeded.strikes[next]);
+            tracker.Add(seeded.strikes[next]);
         }
         history.Tick(t);
-        const Threat cells = CellThreat(history.Stream().Places(t), t, settings);
+        tracker.AdvanceTo(t);
+        const Threat cells = CellThreat(tracker.Places(t), t, settings);
         const bool strikeCautions = strikes.At(t).caution.source == ThreatSource::Strike;
         if (cells.caution.source != ThreatSource::Cell) continue;
         EXPECT_EQ(history.ThreatNow().caution.source, ThreatSource::Cell) << "at minute " << (t - seeded.start) / 60;
@@ -271,7 +274,7 @@ TEST(StreamParts, OnASeasonWithStormsEveryFewDaysEachPartJoinsThePartBefore)
         StreamParts parts(packed, 0, packed.size(), settings);
         ASSERT_GT(parts.LastFirst(), 0u) << "a season of 45 days is streamed in parts";
         parts.Start();
-        WarningHistory last(settings);
+        Stream last(settings);
         parts.FeedLast(last, parts.LastFirst(), packed.size());
         EXPECT_TRUE(parts.Finish({&last})) << "seed " << seed;
     }

@@ -8,6 +8,7 @@
 #include "report/stream/edge_band.h"
 #include "report/stream/strike_threat.h"
 #include "report/stream/warning.h"
+#include "report/stream/warning_tuning.h"
 
 namespace {
 
@@ -200,7 +201,8 @@ CellView Cell(int id, Vec2 position, Vec2 velocity, double sigmaKm = 2, double s
 }
 
 // The soonest minute of the forecast is the first at which the chance reaches
-// CELL_CHANCE, asked minute by minute, for cells of every kind around the edge.
+// CELL_CHANCE (a standing cell's STANDING_CELL_CHANCE), asked minute by
+// minute, for cells of every kind around the edge.
 TEST(CellThreat, ExpectsACellAtTheFirstMinuteItsChanceReachesTheThreshold)
 {
     const WarningSettings settings;
@@ -213,7 +215,8 @@ TEST(CellThreat, ExpectsACellAtTheFirstMinuteItsChanceReachesTheThreshold)
         cell.moving = n % 4 != 0;
         int64_t at = -1;
         for (int64_t t = T0; t <= T0 + settings.leadSeconds && at < 0; t += CELL_FORECAST_STEP_SECONDS)
-            if (CellChanceWithin(cell, t, settings.warningKm) >= CELL_CHANCE) at = t;
+            if (CellChanceWithin(cell, t, settings.warningKm) >= (cell.moving ? CELL_CHANCE : STANDING_CELL_CHANCE))
+                at = t;
         const Threat threat = CellThreat({cell}, T0, settings);
         ASSERT_EQ(threat.caution.source, at < 0 ? ThreatSource::None : ThreatSource::Cell) << n;
         if (at >= 0) {
