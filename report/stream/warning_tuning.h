@@ -10,7 +10,7 @@
 // or after) cautions. Most lone flashes put no ground stroke in the area, and
 // a storm forming overhead flashes again within minutes, long before its
 // first ground stroke.
-constexpr double FLASH_COMPANY_KM = 1000;
+constexpr double FLASH_COMPANY_KM = 20;
 constexpr int64_t FLASH_COMPANY_SECONDS = 10 * 60;
 
 // A standing cell has no track to forecast: it is within the warning
