@@ -35,7 +35,7 @@ FAULTS='1|report/stream/cell_view.cpp|Approaching and Receding swapped|s/Trend::
 20|report/stream/clutter_map.cpp|the lone strikes'"'"' density ignored|s/return density_\[RingOf\(at\)\];/return 0 * density_[RingOf(at)];/
 21|report/stream/track_filter.cpp|a correction that widens the covariance|s/c\.p\[r\]\[col\] = f\.p\[r\]\[col\] - k/c.p[r][col] = f.p[r][col] + k/
 22|log/csv_reader.cpp|second 60 accepted|s/e\.seconds > 59/e.seconds > 60/
-23|log/csv_reader.cpp|the century'"'"'s leap rule dropped|s/\(year % 4 == 0 && year % 100 != 0\) \|\| year % 400 == 0/year % 4 == 0/
+23|log/calendar.cpp|the century'"'"'s leap rule dropped|s/\(year % 4 == 0 && year % 100 != 0\) \|\| year % 400 == 0/year % 4 == 0/
 24|log/csv_log.cpp|the backlog writing a line of another day into the open file|s/ && backlog\[written\]\.fileName == fileName//
 25|app/settings.cpp|a read-only settings file probed as writable|s/if \(probe == nullptr\) return errno == ENOENT;/if (probe == nullptr) return true;/
 26|report/program/alarm.cpp|the first report of a watch a change while the state is clear|s/: now\.state\.state != WarningState::Clear;/: true;/
@@ -44,8 +44,8 @@ FAULTS='1|report/stream/cell_view.cpp|Approaching and Receding swapped|s/Trend::
 29|report/program/span.cpp|a clock behind the newest strike trusted as now|s/clock < newest \|\| //
 30|report/render/render_json.cpp|the JSON'"'"'s in_force_since taken from the countdown'"'"'s start|s/IsoTimeText\(s\.warnedSince\)/IsoTimeText(s.since)/
 31|report/render/render_json.cpp|closest_at_sigma_min in seconds|s/Number\(c\.closestSigmaSeconds \/ 60\)/Number(c.closestSigmaSeconds)/
-32|report/stream/warning_history.cpp|a strike'"'"'s caution outranking a cell'"'"'s on its way in|s/if \(cells\.caution\.source != ThreatSource::None\) threat\.caution/if (threat.caution.source == ThreatSource::None) threat.caution/
-33|report/stream/warning_history.cpp|a span'"'"'s history leaving out the period in force at its start|s/p\.end < from \|\|/p.start < from ||/
+32|report/stream/stream.cpp|a strike'"'"'s caution outranking a cell'"'"'s on its way in|s/if \(cells\.caution\.source != ThreatSource::None\) threat\.caution/if (threat.caution.source == ThreatSource::None) threat.caution/
+33|report/stream/stream.cpp|a span'"'"'s history leaving out the period in force at its start|s/p\.end < from \|\|/p.start < from ||/
 34|report/stream/stream_parts.cpp|a part streamed without its warm-up|s/FirstAtOrAfter\(StreamStartFor\(next\)\)/FirstAtOrAfter(next)/
 35|report/reading/log_tail.cpp|a log rewritten to the same size not read again|s/size == offset_ && changedAt == changedAt_ &&/size == offset_ \&\&/
 36|report/stream/strike_threat.cpp|the nearest strike kept for the lead time, not the clear time|s/now - settings_\.clearSeconds/now - settings_.leadSeconds/

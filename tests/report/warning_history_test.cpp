@@ -133,15 +133,15 @@ TEST(WarningHistory, ACellOnItsWayInOutranksAStrikesCaution)
     WarningSettings settings;
     settings.cautionKm = 50, settings.leadSeconds = 60 * 60;
     Stream history(settings);
+    Tracker tracker; // the stream's cells, apart from its warning
     StrikeThreat strikes(settings);
-    Tracker tracker; // as the stream's own, fed the same
     size_t next = 0;
     int both = 0;
     for (int64_t t = seeded.start + 60; t <= seeded.strikes.back().time; t += 60) {
         for (; next < seeded.strikes.size() && seeded.strikes[next].time <= t; ++next) {
             history.Feed(seeded.strikes[next]);
-            strikes.Add(seeded.strikes[next]);
             tracker.Add(seeded.strikes[next]);
+            strikes.Add(seeded.strikes[next]);
         }
         history.Tick(t);
         tracker.AdvanceTo(t);
