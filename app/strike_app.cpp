@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "app/settings.h"
+#include "app/settings_file.h"
 #include "log/csv_log.h"
 #include "ui/strike_dlg.h"
 

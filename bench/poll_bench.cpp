@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/settings.h"
 #include "gate/poll_cycle.h"
 #include "log/csv_log.h"
+#include "settings/settings.h"
 #include "ui/strike_rows.h"
 
 namespace {
@@ -39,8 +39,9 @@ void UnchangedGate(benchmark::State& state)
     char gate[GATE_SIZE] = {};
     std::snprintf(gate, sizeof gate, RECORD, 7u);
     NoReceivers receivers;
-    RunPollCycle(gate, receivers);
-    for (auto _ : state) RunPollCycle(gate, receivers);
+    TickClock clock;
+    RunPollCycle(gate, receivers, clock);
+    for (auto _ : state) RunPollCycle(gate, receivers, clock);
 }
 BENCHMARK(UnchangedGate);
 
@@ -52,11 +53,14 @@ void ListedRecord(benchmark::State& state)
     std::filesystem::current_path(dir);
     char gate[GATE_SIZE] = {};
     ListingReceivers receivers;
+    TickClock clock; // the window's pause is a wait, not work
     unsigned sequence = 1;
     for (auto _ : state) {
         std::snprintf(gate, sizeof gate, RECORD, ++sequence);
-        RunPollCycle(gate, receivers); // the look that notes the new text
-        RunPollCycle(gate, receivers); // the look that takes it
+        RunPollCycle(gate, receivers, clock); // the look that keeps the new text
+        clock.NextTick();
+        RunPollCycle(gate, receivers, clock); // the look that takes it
+        clock.NextTick();
     }
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(dir);

@@ -4,19 +4,22 @@
 # time goes, the platform's own timer stalls, and the native microbenchmark.
 # Prints the figures.
 #   bench/run.sh            (IDLE_SECONDS=60 LATENCY_RECORDS=1000 by default)
+# BENCH_PROGRAM=corvane-first-look measures, in place of corvane.exe, the
+# reading that takes a record at its first look (bench/first_look).
 set -eu
 cd "$(dirname "$0")/.."
 root=$PWD
 idle_seconds=${IDLE_SECONDS:-60}
 records=${LATENCY_RECORDS:-1000}
+program=${BENCH_PROGRAM:-corvane}
 export CORVANE_WINEPREFIX="${CORVANE_WINEPREFIX:-$root/build/wineprefix-bench}"
 export WINEPREFIX="$CORVANE_WINEPREFIX"
 if [ "${BENCH_DISPLAY_READY:-}" != 1 ]; then
     tools/install-deps.sh
     jobs=$(nproc 2>/dev/null || echo 2)
     for preset in windows windows-trace native; do cmake --preset "$preset" >/dev/null; done
-    cmake --build --preset windows -j "$jobs" --target corvane corvane-floor gate-feed latency-feed timer-gaps window-driver
-    cmake --build --preset windows-trace -j "$jobs" --target corvane
+    cmake --build --preset windows -j "$jobs" --target corvane corvane-first-look corvane-floor gate-feed latency-feed timer-gaps window-driver
+    cmake --build --preset windows-trace -j "$jobs" --target corvane corvane-first-look
     cmake --build --preset native -j "$jobs" --target csv-watch sleep-gaps poll_bench
     wineserver -k 2>/dev/null || true
     BENCH_DISPLAY_READY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
@@ -57,12 +60,13 @@ idle_cpu() {
 }
 
 echo "== idle: ${idle_seconds} s polling an unchanged gate"
-set -- $(idle_cpu "$win/corvane.exe")
+echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"
+set -- $(idle_cpu "$win/$program.exe")
 corvane_cpu=$1 corvane_server=$2
 set -- $(idle_cpu "$win/corvane-floor.exe")
 floor_cpu=$1 floor_server=$2
-awk -v c="$corvane_cpu" -v f="$floor_cpu" -v cs="$corvane_server" -v fs="$floor_server" -v hz="$hz" -v s="$idle_seconds" 'BEGIN {
-    printf "corvane.exe  %.2f s CPU (%.2f%%), wineserver %.2f s\n", c / hz, 100 * c / hz / s, cs / hz
+awk -v p="$program" -v c="$corvane_cpu" -v f="$floor_cpu" -v cs="$corvane_server" -v fs="$floor_server" -v hz="$hz" -v s="$idle_seconds" 'BEGIN {
+    printf "%-12s %.2f s CPU (%.2f%%), wineserver %.2f s\n", p, c / hz, 100 * c / hz / s, cs / hz
     printf "floor        %.2f s CPU (%.2f%%), wineserver %.2f s\n", f / hz, 100 * f / hz / s, fs / hz
     printf "ratio        %.3f (process), %.3f (process and wineserver)\n", c / f, (c + cs) / (f + fs)
 }'
@@ -70,9 +74,9 @@ awk -v c="$corvane_cpu" -v f="$floor_cpu" -v cs="$corvane_server" -v fs="$floor_
 # One latency run: WINDOW is "shown" or "minimized" (the list kept, not drawn).
 latency() {
     window=$1
-    echo "== latency: ${records} records 47 ms apart, gate write to CSV line, window $window"
+    echo "== latency: $program, ${records} records 47 ms apart, gate write to CSV line, window $window"
     dir="$work/latency-$window" && mkdir -p "$dir" && cd "$dir"
-    "$wine_run" "$root/build/windows-trace/corvane.exe" &
+    "$wine_run" "$root/build/windows-trace/$program.exe" &
     corvane=$!
     driver wait >/dev/null
     [ "$window" != minimized ] || driver minimize

@@ -11,7 +11,8 @@
 # corvane.exe; SOAK_NAME keeps a run's files and Wine apart from another's;
 # SOAK_SAMPLE_SECONDS=0 runs without the sampler (its stats then only at the end);
 # SOAK_SAMPLER=process starts a window-driver process for each sample instead,
-# as the first soaks did.
+# as the first soaks did; SOAK_BUSY=N keeps N busy loops running beside it
+# (N = the number of cores: every core busy).
 set -eu
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -33,6 +34,14 @@ corvane_exe=${SOAK_CORVANE:-$build/corvane.exe}
 writing=${SOAK_CHAR_US:+--char-time $SOAK_CHAR_US}
 work="$root/build/bench/$name"
 rm -rf "$work" && mkdir -p "$work/out" && cd "$work"
+busy_loops=""
+stop_busy() { [ -z "$busy_loops" ] || kill $busy_loops 2>/dev/null || true; busy_loops=""; }
+trap stop_busy EXIT
+for _ in $(seq "${SOAK_BUSY:-0}"); do
+    sh -c 'while :; do :; done' &
+    busy_loops="$busy_loops $!"
+done
+echo "soak: load average at the start $(cut -d' ' -f1-3 /proc/loadavg)${SOAK_BUSY:+, with $SOAK_BUSY busy loops}"
 
 # One day of records, a second apart, every type, distances 1 to 500 km.
 awk -v n="$records" 'BEGIN {
@@ -77,6 +86,7 @@ while kill -0 "$feed" 2>/dev/null; do
     sleep 5
 done
 wait "$feed"
+load_at_end=$(cut -d' ' -f1-3 /proc/loadavg)
 sleep 6
 [ -n "$watcher" ] || driver stats >>../stats.txt
 final=$(tail -n 1 ../stats.txt | tr -d '\r')
@@ -85,11 +95,12 @@ driver close >/dev/null
 wait "$corvane" || true
 [ -z "$watcher" ] || wait "$watcher" || true
 wineserver -k 2>/dev/null || true
+stop_busy
 
 written="each written at once"
 [ -z "${SOAK_CHAR_US:-}" ] || written="a character every $SOAK_CHAR_US us"
 echo "soak: window $window, records $gap_ms ms apart, $written"
-echo "soak: $records records in $(( $(date +%s) - start )) s"
+echo "soak: $records records in $(( $(date +%s) - start )) s, load average at the last record $load_at_end"
 echo "soak: final $final"
 echo "soak: $(sh "$root/tests/e2e/count_lines.sh" ../input.csv L20260605.csv || true)"
 if cmp -s L20260605.csv ../input.csv; then

@@ -1,59 +1,20 @@
-// Opening, polling and releasing the gate, as members of the main window.
 #include "gate/gate_poller.h"
 
-#include "gate/poll_cycle.h"
-#include "gate/poll_trace.h"
-#include "log/csv_log.h"
-#include "ui/strike_dlg.h"
+#include <windows.h>
 
 CGateMapping gateRegion;
 
-namespace {
-
-// The window shows; the log writes.
-class WindowReceivers : public StrikeReceivers {
-public:
-    explicit WindowReceivers(CStrikeDlg& window) : window_(window) {}
-    void ShowHeartbeat(const StrikeEvent& event) override { window_.ShowHeartbeat(event); }
-    void AddStrikeRow(const StrikeEvent& event) override
-    {
-        POLL_TRACE(TraceMark::RowStart, &event);
-        window_.AddStrikeRow(event);
-        POLL_TRACE(TraceMark::RowEnd);
-    }
-    void AppendCsvLine(const StrikeEvent& event) override
-    {
-        ::AppendCsvLine(event);
-        POLL_TRACE(TraceMark::CsvEnd);
-    }
-
-private:
-    CStrikeDlg& window_;
-};
-
-} // namespace
-
-void CStrikeDlg::StartPolling()
+long long CLookClock::Microseconds()
 {
-    gateRegion.Open();
-    m_timerId = SetTimer(POLL_TIMER_ID, POLL_PERIOD_MS);
+    LARGE_INTEGER frequency, now;
+    ::QueryPerformanceFrequency(&frequency);
+    ::QueryPerformanceCounter(&now);
+    return static_cast<long long>(now.QuadPart / frequency.QuadPart * 1000000 +
+                                  now.QuadPart % frequency.QuadPart * 1000000 / frequency.QuadPart);
 }
 
-void CStrikeDlg::PollGate()
+void CLookClock::Wait()
 {
-    POLL_TRACE(TraceMark::CycleStart);
-    WindowReceivers receivers(*this);
-    RunPollCycle(gateRegion.View(), receivers);
-}
-
-void CStrikeDlg::StopPolling()
-{
-    KillTimer(m_timerId);
-    gateRegion.Close();
-}
-
-void CStrikeDlg::OnTimer(UINT_PTR)
-{
-    PollGate();
-    Default();
+    const long long start = Microseconds();
+    while (Microseconds() - start < SECOND_COPY_WAIT_US) YieldProcessor();
 }

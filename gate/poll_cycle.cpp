@@ -2,47 +2,26 @@
 
 #include <cstring>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 
 uint32_t lastSequence = 0;
-char lastLook[GATE_SCRATCH_SIZE] = {};
+GateLooks gateLooks{};
 
 namespace {
 
-// The host writes a record over some time, sequence first: a copy taken
-// meanwhile holds the new sequence with the old record's tail. A text is
-// taken only once two looks a tick apart have found it the same.
-bool Settled(const char (&scratch)[GATE_SCRATCH_SIZE])
+// A host that replaces its record during every pause would hold the tick:
+// after this many the newest waits for the next tick.
+constexpr int MOST_RECORDS_A_LOOK = 4;
+
+void Take(const char (&text)[GATE_SCRATCH_SIZE], const GateRecord& record, StrikeReceivers& receivers)
 {
-    if (std::strcmp(scratch, lastLook) == 0) return true;
-    std::strcpy(lastLook, scratch);
-    return false;
-}
+    lastSequence = record.sequence;
+    std::strcpy(gateLooks.taken, text);
+    std::strcpy(gateLooks.kept, gateLooks.taken); // text may be the kept copy itself
+    gateLooks.keptWhole = false;
+    if (gateLooks.recordsSinceWriting < RECORDS_TO_TRUST_A_WRITING_HOST) ++gateLooks.recordsSinceWriting;
 
-} // namespace
-
-void CopyGateText(const volatile char* gate, char (&scratch)[GATE_SCRATCH_SIZE])
-{
-    std::size_t length = 0;
-    // The host may rewrite the region at any moment: each byte is read once.
-    while (gate != nullptr && length < GATE_SIZE) {
-        char byte = gate[length];
-        if (byte == '\0') break;
-        scratch[length++] = byte;
-    }
-    scratch[length] = '\0';
-}
-
-void RunPollCycle(const volatile char* gate, StrikeReceivers& receivers)
-{
-    char scratch[GATE_SCRATCH_SIZE];
-    CopyGateText(gate, scratch);
-    ParseGateText(scratch, gateRecord);
-    if (gateRecord.sequence == lastSequence) return;
-    if (!Settled(scratch)) return;
-    lastSequence = gateRecord.sequence;
-
-    StrikeEvent event = DecodeRecord(gateRecord, settings.useMiles);
+    StrikeEvent event = DecodeRecord(record, settings.useMiles);
     if (event.kind == StrikeKind::Heartbeat) {
         receivers.ShowHeartbeat(event);
         return;
@@ -50,4 +29,97 @@ void RunPollCycle(const volatile char* gate, StrikeReceivers& receivers)
     if (event.kind == StrikeKind::Noise && settings.includeNoise != 1) return;
     receivers.AddStrikeRow(event);
     if (settings.logCsv != 0) receivers.AppendCsvLine(event);
+}
+
+void CaughtWriting()
+{
+    gateLooks.recordsSinceWriting = 0;
+}
+
+// A host that no look lately caught writing writes its records at once.
+bool WritesAtOnce()
+{
+    return gateLooks.recordsSinceWriting >= RECORDS_TO_TRUST_A_WRITING_HOST;
+}
+
+void Keep(const char (&text)[GATE_SCRATCH_SIZE], const GateRecord& record, bool whole, long long at)
+{
+    gateLooks.keptAt = at;
+    std::strcpy(gateLooks.kept, text);
+    gateLooks.keptRecord = record;
+    gateLooks.keptWhole = whole;
+}
+
+// The copy a host leaves when it stops after the sequence, or in its digits:
+// a new sequence, and the record before's rest.
+bool OnlyTheSequenceNew(const char* text, const char* before)
+{
+    const char* rest = std::strchr(text, ',');
+    const char* restBefore = std::strchr(before, ',');
+    return rest != nullptr && restBefore != nullptr && std::strcmp(rest, restBefore) == 0;
+}
+
+// A copy kept as whole, and a later look that finds another sequence: the
+// host finished the kept record before it began this one, unless the kept
+// copy holds only a new sequence, or the host is one that looks lately
+// caught writing (it may have stopped in the middle for the whole pause).
+bool KeptWholeAndReplaced(uint32_t sequence)
+{
+    return gateLooks.keptWhole && gateLooks.keptRecord.sequence != sequence && WritesAtOnce() &&
+           !OnlyTheSequenceNew(gateLooks.kept, gateLooks.taken);
+}
+
+// A look that found a new sequence takes a second copy a pause later: the
+// same text, the record is kept as whole; the same sequence with other text,
+// the host is writing it, and the second copy is kept to be looked at again;
+// another sequence, a host that writes at once had finished the first
+// before it began the next (unless the first holds only a new sequence): the
+// first is taken and the second looked at as the first was.
+void LookAgain(const volatile char* gate, char (&look)[GATE_SCRATCH_SIZE], StrikeReceivers& receivers,
+               LookClock& clock)
+{
+    for (int taken = 0; taken < MOST_RECORDS_A_LOOK; ++taken) {
+        clock.Wait();
+        char second[GATE_SCRATCH_SIZE];
+        CopyGateText(gate, second);
+        if (std::strcmp(second, look) == 0) {
+            Keep(look, gateRecord, true, clock.Microseconds());
+            return;
+        }
+        GateRecord next = gateRecord;
+        ParseGateText(second, next);
+        const bool writing = next.sequence == gateRecord.sequence || OnlyTheSequenceNew(look, gateLooks.taken);
+        if (writing) CaughtWriting();
+        if (writing || !WritesAtOnce()) {
+            gateRecord = next;
+            Keep(second, next, false, clock.Microseconds());
+            return;
+        }
+        Take(look, gateRecord, receivers);
+        gateRecord = next;
+        std::strcpy(look, second);
+    }
+    Keep(look, gateRecord, false, clock.Microseconds());
+}
+
+} // namespace
+
+// The host writes a record sequence first: a copy taken meanwhile holds the
+// new sequence with the old record's tail, and no copy tells whether the
+// host has paused in the middle. A record is taken once a later look finds
+// the text kept unchanged, or, kept as whole from a host that writes at
+// once, once a later look finds its successor.
+void RunPollCycle(const volatile char* gate, StrikeReceivers& receivers, LookClock& clock)
+{
+    char look[GATE_SCRATCH_SIZE];
+    CopyGateText(gate, look);
+    ParseGateText(look, gateRecord);
+    if (gateRecord.sequence == lastSequence) return;
+    if (std::strcmp(look, gateLooks.kept) == 0) {
+        if (clock.Microseconds() - gateLooks.keptAt >= SETTLED_AFTER_US) Take(look, gateRecord, receivers);
+        return;
+    }
+    if (gateLooks.keptWhole && gateLooks.keptRecord.sequence == gateRecord.sequence) CaughtWriting();
+    if (KeptWholeAndReplaced(gateRecord.sequence)) Take(gateLooks.kept, gateLooks.keptRecord, receivers);
+    LookAgain(gate, look, receivers, clock);
 }

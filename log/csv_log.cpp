@@ -4,7 +4,7 @@
 #include <deque>
 #include <string>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #ifdef _WIN32
 #include <io.h>

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/settings.h"
 #include "log/csv_log.h"
+#include "settings/settings.h"
 #include "work_dir.h"
 
 #ifndef _WIN32

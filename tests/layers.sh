@@ -4,7 +4,7 @@
 #   tests/layers.sh SOURCE_DIR
 set -eu
 cd "$1"
-order="report/base report/reading report/stream report/figures report/render report/program"
+order="res settings framework gate log report/base report/reading report/stream report/figures report/render report/program ui app"
 
 rank() {
     i=0

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "gate/poll_cycle.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -25,6 +27,26 @@ private:
     }
 };
 
+// The looks a tick apart; the host during a look's pause: each pause runs
+// the next write given, if any.
+class HostDuringPause : public LookClock {
+public:
+    std::deque<std::function<void()>> writes;
+    std::size_t pauses = 0;
+    long long now = 0;
+
+    long long Microseconds() override { return now; }
+    void Wait() override
+    {
+        ++pauses;
+        now += SECOND_COPY_WAIT_US;
+        if (writes.empty()) return;
+        std::function<void()> write = writes.front();
+        writes.pop_front();
+        write();
+    }
+};
+
 class PollCycle : public ::testing::Test {
 protected:
     void SetUp() override
@@ -32,22 +54,25 @@ protected:
         settings = Settings{};
         gateRecord = GateRecord{};
         lastSequence = 0;
-        std::memset(lastLook, 0, sizeof lastLook);
+        gateLooks = GateLooks{};
         std::memset(gate, 0, sizeof gate);
+        host = HostDuringPause{};
     }
 
     // Puts a text into the gate as the host does, zero byte included.
     void Write(const char* text) { std::strcpy(gate, text); }
 
     // One timer tick.
-    std::vector<std::string> Tick()
+    std::vector<std::string> Tick(long long sinceTheLast = POLL_PERIOD_MS * 1000LL)
     {
+        host.now += sinceTheLast;
         RecordingReceivers receivers;
-        RunPollCycle(gate, receivers);
+        RunPollCycle(gate, receivers, host);
         return receivers.calls;
     }
 
-    // The two looks a new record needs: the first only notes its text.
+    // The two looks a new record needs when the host leaves the gate alone:
+    // the first only keeps its text.
     std::vector<std::string> Poll()
     {
         std::vector<std::string> first = Tick();
@@ -57,6 +82,7 @@ protected:
 
     using Calls = std::vector<std::string>;
     char gate[GATE_SIZE];
+    HostDuringPause host;
 };
 
 constexpr const char* CG_25KM = "5,2026,6,5,25689,905,25,0,0,0,0,0,0,0,0";
@@ -65,7 +91,7 @@ TEST_F(PollCycle, AnUnwrittenGateNeverHandlesAnything)
 {
     for (int tick = 0; tick < 3; ++tick) EXPECT_TRUE(Poll().empty());
     RecordingReceivers receivers;
-    RunPollCycle(nullptr, receivers);
+    RunPollCycle(nullptr, receivers, host);
     EXPECT_TRUE(receivers.calls.empty());
 }
 
@@ -171,11 +197,28 @@ TEST_F(PollCycle, AFullGateWithoutZeroByteIsScanned)
     EXPECT_EQ(gateRecord.sequence, 8u);
 }
 
+
 TEST_F(PollCycle, ARecordIsTakenAtTheSecondLookThatFindsTheSameText)
 {
     Write(CG_25KM);
     EXPECT_TRUE(Tick().empty());
+    EXPECT_EQ(host.pauses, 1u) << "the first look's second copy";
     EXPECT_EQ(Tick(), (Calls{"row  +CG 25.000000", "csv  +CG 25.000000"}));
+    EXPECT_TRUE(Tick().empty());
+    EXPECT_EQ(host.pauses, 1u) << "a look that finds what it found before does not pause";
+}
+
+// Records written at once closer than two ticks: a look finds each whole,
+// the next already finds the one after. Each is taken, at its successor's look.
+TEST_F(PollCycle, ARecordReplacedBeforeASecondLookIsTakenWhenItsSuccessorIsSeen)
+{
+    Write(CG_25KM);
+    EXPECT_TRUE(Tick().empty());
+    Write("6,2026,6,5,25690,1800,44,0,0,0,0,0,0,1,1");
+    EXPECT_EQ(Tick(), (Calls{"row  +CG 25.000000", "csv  +CG 25.000000"}));
+    Write("7,2026,6,5,25691,0,0,0,0,0,0,0,0,-9,0");
+    EXPECT_EQ(Tick(), (Calls{"row  -IC 44.000000", "csv  -IC 44.000000"}));
+    EXPECT_EQ(Tick(), (Calls{"heartbeat noise 0.000000"}));
     EXPECT_TRUE(Tick().empty());
 }
 
@@ -183,34 +226,184 @@ TEST_F(PollCycle, ARecordIsTakenAtTheSecondLookThatFindsTheSameText)
 // sequence with the rest of the record before.
 TEST_F(PollCycle, ATornCopyIsNeverTakenAndTheWholeRecordIsTakenLater)
 {
+    struct Case {
+        const char* name;
+        std::vector<const char*> duringPause; // the host's writes during each pause
+    };
+    const Case cases[] = {
+        {"the host writing during the pause", {"6,2026,6,5,25690,1800,4"}},
+        {"the host stopped for the whole pause", {}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Write(CG_25KM);
+        Poll();
+        Write("6,2026,6,5,25689,905,25,0,0,0,0,0,0,0,0"); // only the sequence written yet
+        for (const char* text : c.duringPause) host.writes.push_back([this, text] { Write(text); });
+        EXPECT_TRUE(Tick().empty()) << c.name;
+        Write("6,2026,6,5,25690,1800,44,0,0,0,0,0,0,0,0"); // now whole
+        EXPECT_TRUE(Tick().empty()) << c.name << ": changed since the last look";
+        EXPECT_EQ(Tick(), (Calls{"row  +CG 44.000000", "csv  +CG 44.000000"})) << c.name;
+        EXPECT_EQ(gateRecord.timeOfDay, 25690u) << c.name;
+    }
+}
+
+// A host writing sequence first had finished a record before it began the
+// next: a look whose second copy shows another sequence takes the first,
+// and keeps the second as the first look would have.
+TEST_F(PollCycle, ARecordReplacedDuringThePauseIsTakenAndSoIsItsSuccessor)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> duringPauses; // what the gate holds after each pause
+        Calls secondTick;
+    };
+    const char* whole7 = "7,2026,6,5,25690,1800,44,0,0,0,0,0,0,1,1";
+    const Case cases[] = {
+        {"the successor written whole", {whole7}, {"row  -IC 44.000000", "csv  -IC 44.000000"}},
+        {"the successor's sequence only", {"7,2026,6,5,25689,905,25,0,0,0,0,0,0,0,0", whole7},
+         {"row  -IC 44.000000", "csv  -IC 44.000000"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Write(CG_25KM);
+        for (const char* text : c.duringPauses) host.writes.push_back([this, text] { Write(text); });
+        EXPECT_EQ(Tick(), (Calls{"row  +CG 25.000000", "csv  +CG 25.000000"})) << c.name;
+        EXPECT_EQ(Tick(), c.secondTick) << c.name;
+        EXPECT_TRUE(Tick().empty()) << c.name;
+    }
+}
+
+// A host that replaces its record during every pause does not hold the
+// tick: a few are taken, and the newest is looked at again next tick.
+TEST_F(PollCycle, RecordsReplacedDuringEveryPauseEndTheLookAfterAFew)
+{
+    std::vector<std::string> texts;
+    for (int i = 1; i <= 12; ++i)
+        texts.push_back(std::to_string(i) + ",2026,6,5,25689,905," + std::to_string(i) + ",0,0,0,0,0,0,0,0");
+    Write(texts[0].c_str());
+    for (std::size_t i = 1; i < texts.size(); ++i) host.writes.push_back([&, i] { Write(texts[i].c_str()); });
+    const std::size_t taken = Tick().size() / 2;
+    EXPECT_GE(taken, 1u);
+    EXPECT_LT(taken, 10u);
+    EXPECT_EQ(lastSequence, taken);
+    host.writes.clear();
+    EXPECT_EQ(Tick(), (Calls{"row  +CG " + std::to_string(static_cast<float>(taken + 1)),
+                             "csv  +CG " + std::to_string(static_cast<float>(taken + 1))}))
+        << "the newest, unchanged since, at the next tick";
+}
+
+// A copy the host finished during the pause is taken at the next look that
+// finds it unchanged, with no pause.
+TEST_F(PollCycle, ARecordFinishedDuringThePauseIsTakenAtTheNextLook)
+{
+    Write("6,2026,6,5,25689");
+    host.writes = {[&] { Write("6,2026,6,5,25690,1800,44,0,0,0,0,0,0,0,0"); }};
+    EXPECT_TRUE(Tick().empty());
+    EXPECT_EQ(Tick(), (Calls{"row  +CG 44.000000", "csv  +CG 44.000000"}));
+    EXPECT_EQ(host.pauses, 1u);
+}
+
+// After a tick held back, the next comes at once: a look a moment after the
+// one that kept a copy does not settle it, while the host may be writing a
+// run of characters the record before had too.
+TEST_F(PollCycle, ALookRightAfterTheOneThatKeptACopyDoesNotTakeIt)
+{
     Write(CG_25KM);
     Poll();
-    Write("6,2026,6,5,25689,905,25,0,0,0,0,0,0,0,0"); // only the sequence written yet
+    Write("6,2026,6,5,25690,905,25,0,0,0,0,0,0,0,0"); // the time written, ",905,25,0,0,0,0,0,0," to come unchanged
+    host.writes = {[&] { Write("6,2026,6,5,25690,905,25,0,0,0,0,0,0,1,0"); }};
     EXPECT_TRUE(Tick().empty());
-    Write("6,2026,6,5,25690,1800,44,0,0,0,0,0,0,0,0"); // now whole
-    EXPECT_TRUE(Tick().empty()) << "changed since the last look";
-    EXPECT_EQ(Tick(), (Calls{"row  +CG 44.000000", "csv  +CG 44.000000"}));
-    EXPECT_EQ(gateRecord.timeOfDay, 25690u);
-    EXPECT_EQ(gateRecord.direction10, 1800);
+    EXPECT_TRUE(Tick(1000).empty()) << "a millisecond after";
+    Write("6,2026,6,5,25690,905,25,0,0,0,0,0,0,1,1");
+    EXPECT_TRUE(Tick().empty());
+    EXPECT_EQ(Tick(), (Calls{"row  -IC 25.000000", "csv  -IC 25.000000"}));
+}
+
+// A copy the host was still writing, replaced before a later look found it
+// again: missed, never taken torn. So is a copy that two copies found the
+// same while the host had stopped after the sequence.
+TEST_F(PollCycle, ACopyNotSeenWholeIsNeverTaken)
+{
+    Write(CG_25KM);
+    Poll();
+    Write("6,2026,6,5,25689,905,25,0,0,0,0,0,0,0,0");
+    host.writes = {[&] { Write("6,2026,6,5,25690,1800,4"); }};
+    EXPECT_TRUE(Tick().empty());
+    Write("7,2026,6,5,25700,900,9,0,0,0,0,0,0,0,0");
+    EXPECT_TRUE(Tick().empty()) << "the host was writing 6";
+    EXPECT_EQ(Tick(), (Calls{"row  +CG 9.000000", "csv  +CG 9.000000"}));
+
+    Write("8,2026,6,5,25700,900,9,0,0,0,0,0,0,0,0"); // the host stopped after the sequence
+    EXPECT_TRUE(Tick().empty());
+    Write("9,2026,6,5,25720,950,13,0,0,0,0,0,0,0,0"); // and wrote 8 and 9 before the next look
+    EXPECT_TRUE(Tick().empty()) << "the copy of 8 holds the record before";
+    EXPECT_EQ(Tick(), (Calls{"row  +CG 13.000000", "csv  +CG 13.000000"}));
+}
+
+// A host that a look caught writing may stop in the middle of a record for
+// longer than a pause: for its next records only a second look takes one,
+// and a record replaced before it is missed, never taken torn.
+TEST_F(PollCycle, AHostCaughtWritingIsTrustedOnlyASecondLookOnForAWhile)
+{
+    auto text = [](int sequence) {
+        return std::to_string(sequence) + ",2026,6,5," + std::to_string(25000 + sequence) + ",905," +
+               std::to_string(sequence) + ",0,0,0,0,0,0,0,0";
+    };
+    Write("1,2026,6,5,25689");
+    host.writes = {[&] { Write(text(1).c_str()); }};
+    EXPECT_TRUE(Tick().empty());
+    EXPECT_EQ(Tick().size(), 2u);
+    int sequence = 2;
+    auto recordReplacedBeforeASecondLook = [&] {
+        Write(text(sequence).c_str());
+        Tick();
+        Write(text(sequence + 1).c_str());
+        const bool taken = Tick().size() == 2;
+        EXPECT_EQ(Tick().size(), 2u) << "the record after it, at its second look";
+        sequence += 2;
+        return taken;
+    };
+    EXPECT_FALSE(recordReplacedBeforeASecondLook());
+    Write(text(sequence).c_str());
+    host.writes = {[&] { Write(text(sequence + 1).c_str()); }};
+    EXPECT_TRUE(Tick().empty()) << "nor one replaced during the pause";
+    EXPECT_EQ(Tick().size(), 2u);
+    sequence += 2;
+    while (sequence < 2 * RECORDS_TO_TRUST_A_WRITING_HOST) EXPECT_FALSE(recordReplacedBeforeASecondLook()) << sequence;
+    EXPECT_TRUE(recordReplacedBeforeASecondLook()) << "trusted again after " << sequence << " records";
 }
 
 // A host that writes a character at a time and finishes within a tick: the
-// tick may fall after any character. The record is taken once, whole.
+// look may fall after any character (in the sequence's digits too), and
+// during its pauses the host writes on at any pace, or stops. The record is
+// taken once, whole, by the time two more looks have found it written, and
+// not again when the next record follows.
 TEST_F(PollCycle, ALookAfterAnyCharacterOfARecordTakesItOnceAndWhole)
 {
     const std::string before = "29,2026,6,5,25689,905,7,0,0,0,0,0,0,0,0";
     const std::string after = "30,2026,6,5,25700,1800,25,0,0,0,0,0,0,1,1";
-    for (std::size_t split = 0; split <= after.size(); ++split) {
-        SetUp();
-        Write(before.c_str());
-        Poll();
-        for (std::size_t i = 0; i < split; ++i) gate[i] = after[i];
-        Calls calls = Tick();
-        for (std::size_t i = split; i <= after.size(); ++i) gate[i] = after.c_str()[i];
-        for (int tick = 0; tick < 3; ++tick)
+    const std::string next = "31,2026,6,5,25710,1800,31,0,0,0,0,0,0,0,0";
+    for (std::size_t pace : {0u, 1u, 5u, 16u, 50u}) {
+        for (std::size_t split = 0; split <= after.size(); ++split) {
+            SetUp();
+            Write(before.c_str());
+            Poll();
+            std::size_t written = 0;
+            auto writeUpTo = [&](std::size_t end) {
+                for (; written < end && written <= after.size(); ++written) gate[written] = after.c_str()[written];
+            };
+            writeUpTo(split);
+            for (int pause = 0; pause < 4; ++pause) host.writes.push_back([&] { writeUpTo(written + pace); });
+            Calls calls = Tick();
+            writeUpTo(after.size() + 1);
+            for (int tick = 0; tick < 2; ++tick)
+                for (const std::string& call : Tick()) calls.push_back(call);
+            Write(next.c_str());
             for (const std::string& call : Tick()) calls.push_back(call);
-        EXPECT_EQ(calls, (Calls{"row  -IC 25.000000", "csv  -IC 25.000000"})) << "split after " << split;
-        EXPECT_EQ(gateRecord.timeOfDay, 25700u) << split;
+            EXPECT_EQ(calls, (Calls{"row  -IC 25.000000", "csv  -IC 25.000000"}))
+                << "split after " << split << ", " << pace << " characters a pause";
+        }
     }
 }
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/settings.h"
+#include "app/settings_file.h"
 #include "work_dir.h"
 
 #ifndef _WIN32

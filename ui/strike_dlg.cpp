@@ -1,8 +1,8 @@
 #include "ui/strike_dlg.h"
 
-#include "app/settings.h"
 #include "framework/paint_dc.h"
 #include "res/resource.h"
+#include "settings/settings.h"
 
 CStrikeDlg::CStrikeDlg(CWnd* parent)
     : CDialog(IDD_STRIKE_DIALOG, parent),

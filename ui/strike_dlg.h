@@ -34,7 +34,7 @@ protected:
     void SetDistanceHeading();
     void OnBnClickedClear();
 
-    // gate_poller.cpp
+    // strike_polling.cpp
     void StartPolling();
     void PollGate();
     void StopPolling();

@@ -1,6 +1,6 @@
 // The strike list and the heartbeat line of the main window.
-#include "app/settings.h"
 #include "res/resource.h"
+#include "settings/settings.h"
 #include "ui/strike_dlg.h"
 #include "ui/strike_rows.h"
 

@@ -1,6 +1,7 @@
 #include "report/figures/warning_text.h"
 
 #include <algorithm>
+#include <cctype>
 
 const char* WarningStateName(WarningState state)
 {
@@ -10,15 +11,48 @@ const char* WarningStateName(WarningState state)
 
 const char* WarningColour(WarningState state)
 {
-    // Green, amber, red; the countdown is still a warning, a lighter red.
-    static const char* const COLOURS[] = {"#2e9e4f", "#e0a800", "#d7263d", "#ef6f3c"};
+    // Green, amber, red; the countdown, still a warning, in violet: told from
+    // the caution's amber at a glance (and by the colour-blind), its white
+    // text as readable as the warning's.
+    static const char* const COLOURS[] = {"#1e7a3c", "#e0a800", "#d7263d", "#8a3ccf"};
     return COLOURS[static_cast<int>(state)];
 }
 
+namespace {
+
+std::string WhereText(const ThreatReason& r, const Units& units)
+{
+    return DistanceText(r.distanceKm, units) + " " + CompassPoint(r.bearingDeg);
+}
+
+// "in 12 min", rounded up: the all clear never comes sooner than it says.
+std::string MinutesLeftText(int64_t seconds)
+{
+    return "in " + std::to_string((std::max<int64_t>(seconds, 1) + 59) / 60) + " min";
+}
+
+// "Lightning 7 km SW at 17:31", "Cell 2 expected within 10 km at about 17:52, in 14 min"
+std::string ThreatText(const ThreatReason& r, const WarningFigures& w, const Units& units)
+{
+    if (r.source == ThreatSource::Strike) return "Lightning " + WhereText(r, units) + " at " + ClockText(r.at);
+    std::string text = ReasonText(r, w.settings, units);
+    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    if (r.source == ThreatSource::Cell && r.at > w.now) text += ", " + FromNowText(r.at - w.now);
+    return text;
+}
+
+// " Cell 3 moving away NE, 18 km, ..." after an all clear that came before its clear time.
+std::string EarlyClearText(const WarningFigures& w, const Units& units)
+{
+    if (w.state.clearedBy.source != ThreatSource::Gone) return "";
+    return " " + ThreatText(w.state.clearedBy, w, units) + ".";
+}
+
+} // namespace
+
 std::string ReasonText(const ThreatReason& r, const WarningSettings& settings, const Units& units)
 {
-    const std::string where = DistanceText(r.distanceKm, units) + " " + CompassPoint(r.bearingDeg);
-    if (r.source == ThreatSource::Strike) return "strike " + where + " at " + ClockText(r.at);
+    if (r.source == ThreatSource::Strike) return "strike " + WhereText(r, units) + " at " + ClockText(r.at);
     if (r.source == ThreatSource::Cell)
         return "cell " + std::to_string(r.cell) + " expected within " + DistanceText(settings.warningKm, units) +
                " at about " + ClockText(r.at);
@@ -31,23 +65,6 @@ std::string ReasonText(const ThreatReason& r, const WarningSettings& settings, c
     }
     return "";
 }
-
-namespace {
-
-// "in 12 min", rounded up: the all clear never comes sooner than it says.
-std::string MinutesLeftText(int64_t seconds)
-{
-    return "in " + std::to_string((std::max<int64_t>(seconds, 1) + 59) / 60) + " min";
-}
-
-// ": cell 3 moving away NE, 18 km, ..." after an all clear that came before its clear time.
-std::string EarlyClearText(const WarningFigures& w, const Units& units)
-{
-    if (w.state.clearedBy.source != ThreatSource::Gone) return "";
-    return ": " + ReasonText(w.state.clearedBy, w.settings, units);
-}
-
-} // namespace
 
 ThreatReason PresentReason(const WarningFigures& w)
 {
@@ -74,34 +91,50 @@ std::string WarningBanner(const WarningFigures& w, const Units& units)
     const std::string within = DistanceText(s.warningKm, units);
     switch (state.state) {
     case WarningState::Warning:
+        return "Warning: go indoors now. " + ThreatText(PresentReason(w), w, units) + ". Stay in until " +
+               ClockText(state.AllClearAt(s)) + " at the earliest.";
     case WarningState::Countdown: {
-        const bool counting = state.state == WarningState::Countdown;
-        const ThreatReason shown = PresentReason(w);
-        std::string text = "Warning: ";
-        if (counting && shown.source == ThreatSource::Cell)
-            text += "cell " + std::to_string(shown.cell) + " last forecast within " + within + " at " +
-                    ClockText(shown.at);
-        else
-            text += (counting ? "last " : "") + ReasonText(shown, s, units);
-        if (!counting && shown.source == ThreatSource::Cell && shown.at > w.now)
-            text += ", " + FromNowText(shown.at - w.now);
+        const ThreatReason last = PresentReason(w);
         const int64_t clearAt = state.AllClearAt(s);
-        text += ". All clear at " + ClockText(clearAt);
-        if (counting) text += ", " + MinutesLeftText(clearAt - w.now) + ",";
-        return text + " if nothing strikes within " + within + ".";
+        std::string text = "Stay indoors until " + ClockText(clearAt) + ", " + MinutesLeftText(clearAt - w.now) +
+                           ", if nothing strikes within " + within + ". ";
+        if (last.source == ThreatSource::Cell)
+            return text + "Cell " + std::to_string(last.cell) + " last forecast within " + within + " at " +
+                   ClockText(last.at) + ".";
+        return text + "Last lightning " + WhereText(last, units) + " at " + ClockText(last.at) + ".";
     }
     case WarningState::Caution: {
         const ThreatReason r = PresentReason(w);
-        std::string text = "Caution: " + ReasonText(r, s, units);
-        if (r.source == ThreatSource::Cell && r.at > w.now) text += ", " + FromNowText(r.at - w.now);
-        // The caution that followed an early all clear says why it came.
-        if (state.since == state.clearedAt && state.clearedBy.source == ThreatSource::Gone)
-            text += ". All clear since " + ClockText(state.clearedAt) + EarlyClearText(w, units);
-        return text + ".";
+        const std::string threat = r.source == ThreatSource::Strike
+                                       ? "a storm " + WhereText(r, units)
+                                       : ReasonText(r, s, units) + (r.at > w.now ? ", " + FromNowText(r.at - w.now) : "");
+        return "Caution: " + threat + "; watch for the next update." +
+               // The caution that followed an early all clear says why it came.
+               (state.since == state.clearedAt && state.clearedBy.source == ThreatSource::Gone
+                    ? " All clear since " + ClockText(state.clearedAt) + ": " + ReasonText(state.clearedBy, s, units) + "."
+                    : "");
     }
     case WarningState::Clear:
         break;
     }
-    if (state.clearedAt > 0) return "All clear since " + ClockText(state.clearedAt) + EarlyClearText(w, units) + ".";
+    if (state.clearedAt > 0)
+        return "All clear since " + ClockText(state.clearedAt) + ": you may go out." + EarlyClearText(w, units);
     return "All clear: no lightning within " + DistanceText(s.cautionKm, units) + ".";
+}
+
+std::string WarningTitle(const WarningFigures& w, const Units& units)
+{
+    const ThreatReason r = PresentReason(w);
+    const std::string what = r.source == ThreatSource::Cell ? "cell " + std::to_string(r.cell)
+                                                            : DistanceText(r.distanceKm, units);
+    std::string head;
+    switch (w.state.state) {
+    case WarningState::Warning: head = "WARNING " + what; break;
+    case WarningState::Countdown:
+        head = "STAY IN " + MinutesLeftText(w.state.AllClearAt(w.settings) - w.now).substr(3);
+        break;
+    case WarningState::Caution: head = "Caution " + what; break;
+    case WarningState::Clear: head = "All clear"; break;
+    }
+    return head + " - Corvane";
 }

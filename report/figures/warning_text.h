@@ -17,7 +17,14 @@ std::string ReasonText(const ThreatReason& reason, const WarningSettings& settin
 // forecast), else the latest; in the countdown the threat it counts from;
 // in a caution the threat now. Not the period's reason at its start.
 ThreatReason PresentReason(const WarningFigures& warning);
-// "Warning: strike 7 km SW at 17:31. All clear at 18:01 if nothing strikes within 10 km."
-// "Caution: cell 2 expected within 10 km at about 17:52, in 14 min." "All clear since 18:05."
-// "All clear since 17:49: cell 3 moving away NE, 18 km, last strike within 10 km 14 min ago."
+// What to do and until when:
+// "Warning: go indoors now. Lightning 7 km SW at 17:31. Stay in until 18:01 at the earliest."
+// "Stay indoors until 18:01, in 12 min, if nothing strikes within 10 km. Last lightning 7 km SW at 17:31."
+// "Caution: a storm 24 km S; watch for the next update."
+// "All clear since 18:05: you may go out."
+// "All clear since 17:49: you may go out. Cell 3 moving away NE, 18 km, last strike within 10 km 14 min ago."
 std::string WarningBanner(const WarningFigures& warning, const Units& units);
+// The state in a few words for a tab or window title, read at a glance
+// among others: "WARNING 7 km - Corvane", "STAY IN 12 min - Corvane",
+// "Caution 24 km - Corvane", "All clear - Corvane".
+std::string WarningTitle(const WarningFigures& warning, const Units& units);

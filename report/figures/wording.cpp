@@ -117,13 +117,12 @@ std::string CellSentence(const CellTrack& cell, int64_t now, const Units& units)
 
 std::string SigmaText(const CellTrack& cell, const Units& units)
 {
-    std::string text = "place \xc2\xb1" + DistanceText(cell.distanceSigmaKm, units);
+    std::string text = "place " + DistanceText(cell.distanceSigmaKm, units);
     if (cell.trend == Trend::Stationary) return text;
     char speed[48], minutes[48];
     std::snprintf(speed, sizeof speed, "%.0f %s", units.Distance(cell.speedSigmaKmh), units.SpeedName());
     std::snprintf(minutes, sizeof minutes, "%.0f min", cell.closestSigmaSeconds / 60);
-    return text + ", speed \xc2\xb1" + speed + ", closest \xc2\xb1" + DistanceText(cell.closestSigmaKm, units) +
-           " \xc2\xb1" + minutes;
+    return text + ", speed " + speed + ", closest " + DistanceText(cell.closestSigmaKm, units) + " and " + minutes;
 }
 
 std::string CountText(int64_t n)

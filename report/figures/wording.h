@@ -27,8 +27,8 @@ const char* TrendName(Trend trend);       // "approaching", ...
 constexpr int64_t CELL_GONE_SECONDS = 15 * 60;
 // "Cell 2: 24 km WNW, moving ESE at 38 km/h, closest 6 km at 17:42 (in 23 min)"
 std::string CellSentence(const CellTrack& cell, int64_t now, const Units& units);
-// A cell's uncertainties: "place ±2 km, speed ±3 km/h, closest ±1 km ±4 min";
-// a stationary cell's place alone.
+// A cell's uncertainties (one sigma), said under "give or take": "place 2 km,
+// speed 3 km/h, closest 1 km and 4 min"; a stationary cell's place alone.
 std::string SigmaText(const CellTrack& cell, const Units& units);
 // "1,234,567"
 std::string CountText(int64_t n);

@@ -88,9 +88,9 @@ void Alarm::Report(const WarningFigures& now)
     if (!logFile_.empty()) {
         std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(logFile_.c_str(), "ab"), &std::fclose);
         bool written = file != nullptr;
-        // Windows' C library puts an appending file's position at its end only at the first write.
-        if (written && std::fseek(file.get(), 0, SEEK_END) == 0 && std::ftell(file.get()) == 0)
-            written = std::fputs(ALARM_LOG_HEADER, file.get()) >= 0;
+        // Windows places an appending file at its end only on the first write: seek there to ask its size.
+        written = written && std::fseek(file.get(), 0, SEEK_END) == 0;
+        if (written && std::ftell(file.get()) == 0) written = std::fputs(ALARM_LOG_HEADER, file.get()) >= 0;
         if (written) written = std::fputs(AlarmLogLine(now, previous, units_).c_str(), file.get()) >= 0;
         if (!written || std::fclose(file.release()) != 0)
             std::fprintf(stderr, "corvane-report: cannot append to the alarm log %s\n", logFile_.c_str());

@@ -13,8 +13,6 @@ namespace {
 constexpr int64_t DAY = 86400;
 // Bad lines named on the page; the rest are counted.
 constexpr size_t NAMED_SKIPPED_LINES = 5;
-// A strike this much older than the newest, come late, is tracked again from a copy of the stream.
-constexpr int64_t CATCH_UP_SECONDS = 10 * 60;
 
 bool ByTime(const Strike& a, const Strike& b)
 {
@@ -52,7 +50,7 @@ void Session::Restart()
     strikes_ = std::make_shared<PackedStrikes>();
     stream_ = Stream(settings_.warning);
     trackedTo_ = INT64_MIN;
-    catchUp_.reset();
+    checkpoints_.Clear();
     fed_ = false;
     oldest_ = newest_ = 0;
     skipped_ = 0;
@@ -97,8 +95,8 @@ int64_t Session::StreamStart() const
 }
 
 // The new strikes (from index fresh on, the oldest of them at oldestFresh)
-// go to the tracker; one older than what it has seen (a log that filled in
-// out of turn) has it run again over the strikes kept, from the copy made
+// go to the stream; one older than what it has seen (a log that filled in
+// out of turn) has it run again over the strikes kept, from the checkpoint
 // before it when there is one. A stream run from its start over many days
 // runs its days in parts side by side.
 void Session::Track(size_t fresh, int64_t oldestFresh)
@@ -106,22 +104,22 @@ void Session::Track(size_t fresh, int64_t oldestFresh)
     const PackedStrikes& kept = *strikes_;
     bool fromStart = trackedTo_ == INT64_MIN;
     if (!fromStart && oldestFresh < trackedTo_) {
-        const bool resume = catchUp_ && oldestFresh >= catchUp_->at;
-        stream_ = resume ? catchUp_->stream : Stream(settings_.warning);
-        fresh = resume ? kept.FirstAtOrAfter(catchUp_->at) : 0;
+        const Checkpoint* resume = checkpoints_.ResumeFor(oldestFresh);
+        stream_ = resume ? resume->stream : Stream(settings_.warning);
+        fresh = resume ? kept.FirstAtOrAfter(resume->at) : 0;
         fromStart = !resume;
     }
     const size_t start = std::max(fresh, kept.FirstAtOrAfter(StreamStart()));
     if (!fromStart) {
         FeedStream(start, nullptr);
     } else {
-        catchUp_.reset();
+        checkpoints_.Clear();
         StreamParts parts(kept, start, kept.size(), settings_.warning);
         parts.Start();
         if (!FeedStream(parts.LastFirst(), &parts)) {
             // The last part began where the stream would not have: the stream goes on from the parts before.
             stream_ = parts.JoinedBefore();
-            catchUp_.reset();
+            checkpoints_.Clear();
             FeedStream(parts.JoinedBeforeEnd(), nullptr);
         }
     }
@@ -138,23 +136,16 @@ bool Session::FeedStream(size_t from, StreamParts* parts)
         if (parts) return parts->FeedLast(stream_, a, b);
         for (size_t i = a; i < b; ++i) stream_.Feed(kept[i]);
     };
-    // Under --watch, the stream as it was before the strikes from a while
-    // before the newest on, so that a late line is not a run from the start.
-    // The copy is of the stream before every strike of a second, after the last copy's.
-    size_t copyAt = kept.size();
-    if (settings_.watched && from < kept.size()) {
-        const int64_t after = catchUp_ ? catchUp_->at + 1 : INT64_MIN;
-        const int64_t afterFed = from > 0 ? kept.TimeAt(from - 1) + 1 : INT64_MIN;
-        copyAt = kept.FirstAtOrAfter(std::max({newest_ - CATCH_UP_SECONDS, after, afterFed}));
-    }
+    // Under --watch, a checkpoint a while before the newest strike, so that a late line is not a run from the start.
+    const size_t copyAt = settings_.watched ? checkpoints_.NextAt(kept, from, newest_) : kept.size();
     feed(from, copyAt);
-    const bool copied = copyAt < kept.size();
-    if (copied) catchUp_ = CatchUp{kept.TimeAt(copyAt), stream_};
+    if (copyAt < kept.size()) checkpoints_.Keep(kept.TimeAt(copyAt), stream_);
     feed(copyAt, kept.size());
     if (!parts) return true;
+    // With parts, the checkpoints were cleared before: those made now are a day after the last
+    // part's start at the soonest, so after its cut, and are given what the parts before reported.
     std::vector<Stream*> lasts{&stream_};
-    // The copy is taken a day after the last part's start at the soonest, so after its cut.
-    if (copied) lasts.push_back(&catchUp_->stream);
+    for (Stream* copy : checkpoints_.Streams()) lasts.push_back(copy);
     return parts->Finish(lasts);
 }
 

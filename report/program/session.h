@@ -13,6 +13,7 @@
 #include "report/figures/figures.h"
 #include "report/reading/log_tail.h"
 #include "report/program/span.h"
+#include "report/stream/checkpoints.h"
 #include "report/stream/stream.h"
 
 class StreamParts;
@@ -63,10 +64,5 @@ private:
     // number; tracked up to trackedTo_.
     Stream stream_;
     int64_t trackedTo_ = INT64_MIN;
-    // The stream as it was before the strikes from at on were fed.
-    struct CatchUp {
-        int64_t at;
-        Stream stream;
-    };
-    std::optional<CatchUp> catchUp_;
+    Checkpoints checkpoints_;
 };

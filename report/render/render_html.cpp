@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "log/calendar.h"
+#include "report/render/page_alert.h"
 #include "report/render/render_svg.h"
 #include "report/figures/warning_text.h"
 
@@ -30,10 +31,15 @@ const char* const STYLE =
     ".stale-note{display:none;background:#5a1d1d;color:#fff;padding:6px 10px}"
     ".stale .stale-note{display:block}"
     ".banner{margin:0 0 12px;padding:10px 16px;border-radius:4px;color:#fff;font-size:18px;font-weight:bold}"
+    ".banner[data-state=caution]{color:#111}"
+    ".alert-note{color:#8fa3b8;font-size:12px;margin:-6px 0 12px}.armed .alert-note{display:none}"
     // On a phone a cell's row is a block of lines, each named, not five narrow columns.
     "@media(max-width:600px){table.stack tr:first-child{display:none}table.stack tr{display:block;"
     "padding:6px 0;border-top:1px solid #1f3347}table.stack td{display:block;padding:1px 0}"
-    "table.stack td[data-name]::before{content:attr(data-name) ': ';color:#8fa3b8}}";
+    "table.stack td[data-name]::before{content:attr(data-name) ': ';color:#8fa3b8}"
+    // The pictures are drawn smaller there: their text set larger, no letter under 10 px at 400 px.
+    "svg.radar text{font-size:20px}svg.radar text.cell-label{font-size:18px}svg.chart text{font-size:22px}"
+    "svg.chart text.odd{display:none}}";
 
 // Under --watch the page reloads itself until the watcher's own expiry has
 // passed; then it says that it is no longer updated. Only the page's clock
@@ -59,13 +65,51 @@ std::string Swatch(const char* colour)
     return std::string("<span class=\"swatch\" style=\"background:") + colour + "\"></span>";
 }
 
+// What the dashed rings are, and what a cell's marks are.
+std::string RingLegend(const ReportFigures& f, const Units& units)
+{
+    std::string html;
+    if (f.warning.shown) {
+        html += "<br/>Rings: ";
+        const struct {
+            WarningState state;
+            double km;
+            const char* name;
+        } rings[] = {{WarningState::Warning, f.warning.settings.warningKm, "warning"},
+                     {WarningState::Caution, f.warning.settings.cautionKm, "caution"}};
+        for (const auto& ring : rings)
+            html += "<span>" + RingSwatch(ring.state) + " " + DistanceText(ring.km, units) + ", " + ring.name +
+                    " distance</span>";
+    }
+    if (!f.cells.empty())
+        html += "<br/>Cells: each in its own colour, a dot where it is, dashed where it has been, an arrow to where "
+                "it will be in " + std::to_string(FAR_FORECAST_SECONDS / 60) + " min (the ellipse: give or take).";
+    return html;
+}
+
+// What the bands along the charts' time axes are.
+std::string BandLegend(const ReportFigures& f)
+{
+    if (!f.warning.shown) return "";
+    std::string html = "Bands: ";
+    const struct {
+        WarningState state;
+        const char* name;
+    } bands[] = {{WarningState::Caution, "caution"},
+                 {WarningState::Warning, "warning: go indoors"},
+                 {WarningState::Countdown, "stay in: the all clear counting down"}};
+    for (const auto& band : bands) html += "<span>" + BandSwatch(band.state) + " " + band.name + "</span>";
+    return html;
+}
+
+// The radar's legend, its paragraph left open for the rings and the cells.
 std::string AgeLegend(const RadarFigures& radar)
 {
     std::string html = "<p class=\"legend\">Age: ";
     const double span = static_cast<double>(radar.ageSpan);
     // Minutes for a storm, hours for a day or two, days beyond.
-    const double unit = span <= 3 * 3600 ? 60 : span <= 3 * 86400 ? 3600 : 86400;
-    const char* unitName = unit == 60 ? "min" : unit == 3600 ? "h" : "d";
+    const double unit = span <= 3 * HOUR_SECONDS ? MINUTE_SECONDS : span <= 3 * DAY_SECONDS ? HOUR_SECONDS : DAY_SECONDS;
+    const char* unitName = unit == MINUTE_SECONDS ? "min" : unit == HOUR_SECONDS ? "h" : "d";
     for (int k = 0; k < AGE_CLASSES; ++k) {
         const double low = span * k / AGE_CLASSES / unit, high = span * (k + 1) / AGE_CLASSES / unit;
         char text[96];
@@ -77,7 +121,7 @@ std::string AgeLegend(const RadarFigures& radar)
     for (int type = 0; type < DISCHARGE_TYPES; ++type)
         html += std::string("<span>") + MarkIcon(static_cast<StrikeType>(type)) + " " +
                 TypeLabel(static_cast<StrikeType>(type)) + "</span>";
-    return html + "</p>";
+    return html;
 }
 
 // What the radar leaves out or shades, said under it.
@@ -111,7 +155,7 @@ std::string TypeTable(const ReportFigures& f, const Units& units)
     row("noise", CountText(f.counts.noise));
     row("per minute", std::string(rate) + " (" + ClockText(f.strikes.front().time) + "&#8211;" + ClockText(f.now) +
                           ")");
-    const std::string when = f.to - f.from > 86400 ? DateTimeText(f.closest.time) : DateTimeText(f.closest.time).substr(11);
+    const std::string when = f.to - f.from > DAY_SECONDS ? DateTimeText(f.closest.time) : DateTimeText(f.closest.time).substr(11);
     if (f.hasClosest)
         row("closest", DistanceText(f.closest.distanceKm, units) + " " + CompassPoint(f.closest.bearingDeg) + " at " +
                            when + " (" + TypeLabel(f.closest.type) + ")");
@@ -159,14 +203,16 @@ std::string CellTable(const ReportFigures& f, const Units& units)
 {
     if (f.cells.empty()) return "<p>No storm cell in the last hours of the span.</p>";
     std::string html = "<div class=\"table\"><table class=\"stack\"><tr><th>cell</th><th>trend</th>"
-                       "<th>how sure (one sigma)</th><th>strikes</th><th>seen</th></tr>";
+                       "<th>give or take</th><th>strikes</th><th>seen</th></tr>";
     for (const CellTrack& cell : f.cells)
-        html += "<tr><td>" + EscapeHtml(CellSentence(cell, f.now, units)) + "</td><td data-name=\"trend\">" +
-                TrendName(cell.trend) + (cell.ended ? ", ended" : "") + "</td><td data-name=\"how sure\">" +
+        html += "<tr><td>" + Swatch(CellColour(cell.number)) + EscapeHtml(CellSentence(cell, f.now, units)) +
+                "</td><td data-name=\"trend\">" + TrendName(cell.trend) + (cell.ended ? ", ended" : "") +
+                "</td><td data-name=\"give or take\">" +
                 EscapeHtml(SigmaText(cell, units)) + "</td><td data-name=\"strikes\">" + CountText(cell.strikes) +
                 "</td><td data-name=\"seen\">" + ClockText(cell.first) + "&#8211;" + ClockText(cell.last) +
                 "</td></tr>";
-    return html + "</table></div>";
+    return html + "</table></div><p class=\"note\">Give or take: the true value lies that close about two times "
+                  "in three (one standard deviation).</p>";
 }
 
 } // namespace
@@ -201,8 +247,16 @@ std::string ReportHtml(const ReportFigures& f, const RadarFigures& radarFigures,
                       std::llround(refreshSeconds * 1000));
         html += script;
     }
-    html += "<title>Corvane storm report, " + DateTimeText(f.now) + "</title><style>" + std::string(STYLE) +
-            "</style></head><body>\n" + Banner(f, units);
+    const std::string title = f.warning.shown ? WarningTitle(f.warning, units)
+                                              : "Corvane storm report, " + DateTimeText(f.now);
+    // Only a watched page can see a warning begin.
+    const bool alerts = refreshSeconds > 0 && f.warning.shown;
+    html += "<title>" + EscapeHtml(title) + "</title><style>" + std::string(STYLE) + "</style>" +
+            (alerts ? PAGE_ALERT_SCRIPT : "") + "</head><body>\n" + Banner(f, units);
+    if (alerts)
+        html += PageAlertCall(f.warning, units) +
+                "<p class=\"alert-note\">Click anywhere on this page to let it sound an alarm, and show a "
+                "notification, when a warning begins.</p>";
     if (refreshSeconds > 0)
         html += "<p class=\"stale-note\">This page is no longer updated: corvane-report --watch last wrote it at " +
                 EscapeHtml(written.text) + ".</p>";
@@ -216,14 +270,17 @@ std::string ReportHtml(const ReportFigures& f, const RadarFigures& radarFigures,
     const Radar radar = DrawRadar(f, radarFigures, units);
     html += ".";
     if (!written.text.empty()) html += " Written " + EscapeHtml(written.text) + " (this computer&#8217;s clock).";
-    html += "</p>\n" + SkippedLines(f) + "<div class=\"grid\"><div><h2>Radar</h2>" + radar.svg + AgeLegend(radarFigures) +
+    html += "</p>\n" + SkippedLines(f) + "<div class=\"grid\"><div><h2>Radar</h2>" + radar.svg +
+            AgeLegend(radarFigures) + RingLegend(f, units) + "</p>" +
             RadarNote(radar, units) +
             "</div>\n<div><h2>Strikes per minute, every " +
             std::to_string(f.binSeconds / 60) + " minutes</h2>" + RateSvg(f) + "<p class=\"legend\">";
     for (int type = 0; type < DISCHARGE_TYPES; ++type)
         html += std::string("<span>") + Swatch(TYPE_COLOURS[type]) + TypeLabel(static_cast<StrikeType>(type)) +
                 "</span>";
-    html += "</p><h2>Nearest strike</h2>" + NearestSvg(f, units) + "<h2>Counts</h2>" + TypeTable(f, units) +
+    const std::string bands = BandLegend(f);
+    html += (bands.empty() ? "" : "<br/>" + bands) + "</p><h2>Nearest strike</h2>" + NearestSvg(f, units) +
+            (bands.empty() ? "" : "<p class=\"legend\">" + bands + "</p>") + "<h2>Counts</h2>" + TypeTable(f, units) +
             "<h2>Storm cells</h2>" + CellTable(f, units) + DayTable(f, units) + "</div></div>\n</body></html>\n";
     return html;
 }

@@ -125,6 +125,7 @@ std::string WarningJson(const WarningFigures& w)
                        ",\"nearest_km\":" + (w.threat.nearestKm < 0 ? "null" : Number(w.threat.nearestKm)) +
                        ",\"reason\":" + Reason(PresentReason(w), w.settings) +
                        ",\"text\":" + Quoted(WarningBanner(w, Units{})) +
+                       ",\"title\":" + Quoted(WarningTitle(w, Units{})) +
                        ",\"settings\":{\"warning_km\":" + Number(w.settings.warningKm) +
                        ",\"caution_km\":" + Number(w.settings.cautionKm) +
                        ",\"lead_minutes\":" + std::to_string(w.settings.leadSeconds / 60) +

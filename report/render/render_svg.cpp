@@ -15,6 +15,14 @@
 const char* const AGE_COLOURS[AGE_CLASSES] = {"#ffffff", "#ffe14d", "#ff9a1f", "#f0433a", "#c23bb0", "#6a5cff"};
 const char* const TYPE_COLOURS[DISCHARGE_TYPES] = {"#e63946", "#f4a261", "#2a9d8f", "#4d8ff0"};
 
+const char* CellColour(int number)
+{
+    // Light and apart from every age colour of the marks and from each other.
+    static const char* const COLOURS[] = {"#3df5ff", "#7dff7a", "#ff8ad8", "#9fb8ff", "#f2e2a0", "#c9a6ff"};
+    constexpr int COUNT = sizeof COLOURS / sizeof COLOURS[0];
+    return COLOURS[((number - 1) % COUNT + COUNT) % COUNT];
+}
+
 namespace {
 
 constexpr const char* TEXT_COLOUR = "#d0d8e2";
@@ -66,10 +74,12 @@ void AddRings(std::string& svg, double range, const Units& units)
     for (int ring = 1; ring <= 4; ++ring)
         Add(svg, "<circle cx=\"%d\" cy=\"%d\" r=\"%.1f\"/>", RADAR_CENTRE, RADAR_CENTRE, RADAR_RADIUS * ring / 4.0);
     svg += "</g>";
+    // Baselines low enough for the larger text of a narrow screen (no renderer's
+    // baseline alignment is needed).
     Add(svg, "<g fill=\"%s\" font-size=\"12\">", TEXT_COLOUR);
     for (int ring = 1; ring <= 4; ++ring)
         Add(svg, "<text x=\"%.1f\" y=\"%.1f\">%g %s</text>", RADAR_CENTRE + 4.0,
-            RADAR_CENTRE - RADAR_RADIUS * ring / 4.0 + 14, range * ring / 4, units.DistanceName());
+            RADAR_CENTRE - RADAR_RADIUS * ring / 4.0 + 17, range * ring / 4, units.DistanceName());
     svg += "</g>";
     Add(svg, "<g fill=\"%s\" font-size=\"16\" font-weight=\"bold\" text-anchor=\"middle\">", TEXT_COLOUR);
     Add(svg, "<text x=\"%d\" y=\"%d\">N</text><text x=\"%d\" y=\"%d\">S</text>", RADAR_CENTRE,
@@ -118,6 +128,10 @@ void AddDensity(std::string& svg, const RadarFigures& radar)
     svg += "</g>";
 }
 
+// On a narrow screen the page's style sets the pictures' text larger (it is
+// drawn smaller there); labels keep apart at that size, in the radar's units.
+constexpr double LARGEST_LABEL_PX = 20, LARGEST_LABEL_CHAR = 12.5;
+
 struct Box {
     double left, top, right, bottom;
     bool Overlaps(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
@@ -128,28 +142,32 @@ std::vector<Box> RingLabelBoxes()
 {
     std::vector<Box> boxes;
     for (int ring = 1; ring <= 4; ++ring) {
-        const double y = RADAR_CENTRE - RADAR_RADIUS * ring / 4.0 + 14;
-        boxes.push_back({RADAR_CENTRE + 2.0, y - 12, RADAR_CENTRE + 62.0, y + 3});
+        const double baseline = RADAR_CENTRE - RADAR_RADIUS * ring / 4.0 + 17;
+        boxes.push_back({RADAR_CENTRE + 2.0, baseline - LARGEST_LABEL_PX, RADAR_CENTRE + 4.0 + 6 * LARGEST_LABEL_CHAR,
+                         baseline + 4});
     }
     return boxes;
 }
 
-// The first of a few places around p where the label covers none drawn before.
+// The nearest of the places around p, farther out ring by ring, where the
+// label covers no label drawn before and stays inside the picture.
 Pixel LabelPlace(Pixel p, double width, std::vector<Box>& taken)
 {
-    const double height = 14;
-    const Pixel offsets[] = {{10, -10}, {10, 18}, {-10 - width, -10}, {-10 - width, 18},
-                             {-width / 2, -16}, {-width / 2, 28}, {14, 4}, {-14 - width, 4}};
-    for (const Pixel& o : offsets) {
-        const Box box = {p.x + o.x, p.y + o.y - height + 2, p.x + o.x + width, p.y + o.y + 3};
-        bool free = box.left >= 0 && box.right <= RADAR_SIZE && box.top >= 0 && box.bottom <= RADAR_SIZE;
-        for (const Box& t : taken) free = free && !box.Overlaps(t);
-        if (!free) continue;
-        taken.push_back(box);
-        return {box.left, p.y + o.y};
+    const double height = LARGEST_LABEL_PX;
+    for (double reach = 10; reach < RADAR_SIZE; reach += height) {
+        const Pixel offsets[] = {{reach, -reach}, {reach, reach + height}, {-reach - width, -reach},
+                                 {-reach - width, reach + height}, {-width / 2, -reach - 4}, {-width / 2, reach + height + 6},
+                                 {reach + 4, height / 2}, {-reach - 4 - width, height / 2}};
+        for (const Pixel& o : offsets) {
+            const Box box = {p.x + o.x, p.y + o.y - height + 4, p.x + o.x + width, p.y + o.y + 4};
+            bool free = box.left >= 0 && box.right <= RADAR_SIZE && box.top >= 0 && box.bottom <= RADAR_SIZE;
+            for (const Box& t : taken) free = free && !box.Overlaps(t);
+            if (!free) continue;
+            taken.push_back(box);
+            return {box.left, p.y + o.y};
+        }
     }
-    taken.push_back({p.x + 10, p.y - 22, p.x + 10 + width, p.y - 7});
-    return {p.x + 10, p.y - 10};
+    return {p.x + 10, p.y - 10}; // more labels than the picture holds
 }
 
 // An uncertainty ellipse of one sigma, in the radar's pixels.
@@ -164,10 +182,16 @@ void AddEllipse(std::string& svg, const CellPlace& place, double range, const Un
         c.y, rx, ry, place.majorBearingDeg - 90, c.x, c.y);
 }
 
+// Tracks, arrows and ellipses end at the radar's edge.
+constexpr const char* RADAR_CLIP_ID = "radar-disc";
+
 void AddCells(std::string& svg, const ReportFigures& f, double range, const Units& units)
 {
-    // Tracks first, in a colour of their own with a dark edge, so that the newest marks do not hide them.
-    Add(svg, "<g fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">");
+    Add(svg, "<clipPath id=\"%s\"><circle cx=\"%d\" cy=\"%d\" r=\"%d\"/></clipPath>", RADAR_CLIP_ID, RADAR_CENTRE,
+        RADAR_CENTRE, RADAR_RADIUS);
+    // Tracks first, each in its cell's colour with a dark edge, so that the newest marks do not hide them.
+    Add(svg, "<g fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\" clip-path=\"url(#%s)\">",
+        RADAR_CLIP_ID);
     for (const CellTrack& cell : f.cells) {
         std::string trail;
         for (const CellPlace& place : cell.trail) {
@@ -177,12 +201,14 @@ void AddCells(std::string& svg, const ReportFigures& f, double range, const Unit
         if (cell.trail.size() < 2) continue;
         // A trail is longer than one element's buffer: its points go in whole.
         svg += "<path d=\"" + trail + "\" stroke=\"" + BACKGROUND + "\" stroke-width=\"5\" stroke-opacity=\"0.8\"/>";
-        svg += "<path d=\"" + trail + "\" stroke=\"" + TRACK_COLOUR + "\" stroke-width=\"2\" stroke-dasharray=\"4 3\"/>";
+        svg += "<path d=\"" + trail + "\" stroke=\"" + CellColour(cell.number) +
+               "\" stroke-width=\"2\" stroke-dasharray=\"4 3\"/>";
     }
     for (const CellTrack& cell : f.cells) {
         if (cell.trend == Trend::Stationary || cell.ended) continue;
+        const char* colour = CellColour(cell.number);
         Add(svg, "<g fill=\"%s\" fill-opacity=\"0.15\" stroke=\"%s\" stroke-width=\"1.5\" stroke-dasharray=\"5 3\">",
-            TRACK_COLOUR, TRACK_COLOUR);
+            colour, colour);
         AddEllipse(svg, cell.farForecast, range, units);
         svg += "</g>";
         const Pixel p = RadarPixel(cell.bearingDeg, units.Distance(cell.distanceKm), range);
@@ -191,27 +217,31 @@ void AddCells(std::string& svg, const ReportFigures& f, double range, const Unit
         const double length = std::hypot(ux, uy);
         if (length < 1) continue;
         ux /= length, uy /= length;
-        for (const auto& [colour, width] : {std::pair{BACKGROUND, 6.0}, std::pair{TRACK_COLOUR, 2.5}})
+        for (const auto& [stroke, width] : {std::pair{BACKGROUND, 6.0}, std::pair{colour, 2.5}})
             Add(svg, "<path d=\"M%.1f %.1fL%.1f %.1f\" stroke=\"%s\" stroke-width=\"%.1f\"/>", p.x, p.y, tip.x, tip.y,
-                colour, width);
+                stroke, width);
         Add(svg, "<path d=\"M%.1f %.1fL%.1f %.1fL%.1f %.1fz\" fill=\"%s\" stroke=\"%s\"/>", tip.x + ux * 4,
             tip.y + uy * 4, tip.x - ux * 7 - uy * 5, tip.y - uy * 7 + ux * 5, tip.x - ux * 7 + uy * 5,
-            tip.y - uy * 7 - ux * 5, TRACK_COLOUR, BACKGROUND);
+            tip.y - uy * 7 - ux * 5, colour, BACKGROUND);
     }
     svg += "</g>";
     std::vector<Box> taken = RingLabelBoxes();
     Add(svg, "<g font-size=\"13\" font-weight=\"bold\">");
     for (const CellTrack& cell : f.cells) {
+        // A cell beyond the outer ring is in the table only.
+        if (units.Distance(cell.distanceKm) > range) continue;
+        const char* colour = CellColour(cell.number);
         const Pixel p = RadarPixel(cell.bearingDeg, units.Distance(cell.distanceKm), range);
         Add(svg, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"5\" fill=\"%s\" stroke=\"%s\" stroke-width=\"2\"%s/>", p.x, p.y,
-            cell.ended ? BACKGROUND : TRACK_COLOUR, cell.ended ? TRACK_COLOUR : BACKGROUND,
+            cell.ended ? BACKGROUND : colour, cell.ended ? colour : BACKGROUND,
             cell.trend == Trend::Stationary ? " stroke-dasharray=\"3 2\"" : "");
         char label[32];
         std::snprintf(label, sizeof label, "Cell %d", cell.number);
-        const double width = 8.5 * static_cast<double>(std::strlen(label));
+        const double width = LARGEST_LABEL_CHAR * static_cast<double>(std::strlen(label));
         const Pixel at = LabelPlace(p, width, taken);
-        Add(svg, "<text x=\"%.1f\" y=\"%.1f\" fill=\"%s\" stroke=\"%s\" stroke-width=\"3\" paint-order=\"stroke\">%s</text>",
-            at.x, at.y, TRACK_COLOUR, BACKGROUND, label);
+        Add(svg, "<text class=\"cell-label\" x=\"%.1f\" y=\"%.1f\" fill=\"%s\" stroke=\"%s\" stroke-width=\"3\" "
+                 "paint-order=\"stroke\">%s</text>",
+            at.x, at.y, colour, BACKGROUND, label);
     }
     svg += "</g>";
 }
@@ -248,6 +278,8 @@ struct Frame {
     double PlotHeight() const { return HEIGHT - TOP - BOTTOM; }
 };
 
+constexpr double BAND_OPACITY = 0.3;
+
 // The warning's periods other than clear as bands along the time axis.
 void AddWarningBands(std::string& svg, const ReportFigures& f)
 {
@@ -261,9 +293,9 @@ void AddWarningBands(std::string& svg, const ReportFigures& f)
     for (const WarningPeriod& p : f.warning.periods) {
         if (p.state == WarningState::Clear || x(p.end) <= x(p.start)) continue;
         Add(svg, "<rect class=\"band-%s\" x=\"%.2f\" y=\"%d\" width=\"%.2f\" height=\"%.1f\" fill=\"%s\" "
-                 "fill-opacity=\"0.3\"/>",
+                 "fill-opacity=\"%g\"/>",
             WarningStateName(p.state), x(p.start), Frame::TOP, x(p.end) - x(p.start), frame.PlotHeight(),
-            WarningColour(p.state));
+            WarningColour(p.state), BAND_OPACITY);
     }
 }
 
@@ -281,34 +313,39 @@ void AddAxes(std::string& svg, const ReportFigures& f, const ValueAxis& axis, co
     Add(svg, "<g fill=\"%s\" font-size=\"11\" text-anchor=\"end\">", TEXT_COLOUR);
     for (int tick = 0; tick <= steps; ++tick)
         Add(svg, "<text x=\"%d\" y=\"%.1f\">%g</text>", Frame::LEFT - 6, y(tick) + 4, tick * axis.step);
-    Add(svg, "<text x=\"%d\" y=\"%d\" text-anchor=\"start\">%s</text>", Frame::LEFT + 4, Frame::TOP + 12, unit);
+    Add(svg, "<text x=\"%d\" y=\"%d\" text-anchor=\"start\">%s</text>", Frame::LEFT + 4, Frame::TOP + 14, unit);
     svg += "</g>";
 
     const int64_t start = f.bins.front().start, end = f.bins.back().start + f.binSeconds;
     const int64_t step = TimeTickSeconds(end - start);
     const bool days = end - start > DAY_SECONDS;
     Add(svg, "<g fill=\"%s\" font-size=\"11\" text-anchor=\"middle\">", TEXT_COLOUR);
-    for (int64_t t = (start + step - 1) / step * step; t <= end; t += step) {
+    bool odd = false;
+    for (int64_t t = (start + step - 1) / step * step; t <= end; t += step, odd = !odd) {
         const double x = Frame::LEFT + frame.PlotWidth() * static_cast<double>(t - start) / static_cast<double>(end - start);
         const std::string when = days && step < DAY_SECONDS ? DateTimeText(t).substr(5, 11)
                                  : days                ? DateTimeText(t).substr(0, 10)
                                                        : ClockText(t);
-        // A label at the chart's right end ends there, so that it is not cut off.
-        const bool atEnd = x > Frame::WIDTH - Frame::RIGHT - 20;
-        Add(svg, "<text x=\"%.1f\" y=\"%d\"%s>%s</text>", atEnd ? x + Frame::RIGHT : x, Frame::HEIGHT - Frame::BOTTOM + 16,
-            atEnd ? " text-anchor=\"end\"" : "", when.c_str());
+        // A label at the chart's left end starts there and one at its right end ends there, so
+        // that neither runs into the values or off the picture; where the text is set larger,
+        // a label every other tick.
+        const bool atStart = x < Frame::LEFT + 30, atEnd = x > Frame::WIDTH - Frame::RIGHT - 40;
+        Add(svg, "<text x=\"%.1f\" y=\"%d\"%s%s>%s</text>", atEnd ? x + Frame::RIGHT : atStart ? x - 4 : x,
+            Frame::HEIGHT - Frame::BOTTOM + 20, atEnd ? " text-anchor=\"end\"" : atStart ? " text-anchor=\"start\"" : "",
+            odd ? " class=\"odd\"" : "", when.c_str());
         Add(svg, "<path d=\"M%.1f %dv5\" stroke=\"%s\"/>", x, Frame::HEIGHT - Frame::BOTTOM, RING_COLOUR);
     }
     svg += "</g>";
 }
 
-std::string Open(int width, int height, const char* label)
+// kind: "radar" or "chart", for the page's style.
+std::string Open(int width, int height, const char* kind, const char* label)
 {
     std::string svg;
     Add(svg,
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\" "
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"%s\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\" "
         "font-family=\"DejaVu Sans, Arial, sans-serif\" role=\"img\" aria-label=\"%s\">",
-        width, height, width, height, label);
+        kind, width, height, width, height, label);
     return svg;
 }
 
@@ -317,7 +354,7 @@ std::string Open(int width, int height, const char* label)
 Radar DrawRadar(const ReportFigures& f, const RadarFigures& radar, const Units& units)
 {
     const double range = radar.range;
-    std::string svg = Open(RADAR_SIZE, RADAR_SIZE, "Radar of the strikes by bearing and distance");
+    std::string svg = Open(RADAR_SIZE, RADAR_SIZE, "radar", "Radar of the strikes by bearing and distance");
     AddRings(svg, range, units);
     AddWarningRings(svg, f, range, units);
     AddDensity(svg, radar);
@@ -342,6 +379,25 @@ std::string MarkIcon(StrikeType type)
     return svg + "</g></svg>";
 }
 
+std::string BandSwatch(WarningState state)
+{
+    std::string svg;
+    Add(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"14\" height=\"14\"><rect width=\"14\" height=\"14\" "
+             "fill=\"%s\"/><rect x=\"0.5\" y=\"0.5\" width=\"13\" height=\"13\" fill=\"%s\" fill-opacity=\"%g\" "
+             "stroke=\"%s\"/></svg>",
+        BACKGROUND, WarningColour(state), BAND_OPACITY, WarningColour(state));
+    return svg;
+}
+
+std::string RingSwatch(WarningState state)
+{
+    std::string svg;
+    Add(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"28\" height=\"14\"><path d=\"M1 7h26\" stroke=\"%s\" "
+             "stroke-width=\"2.5\" stroke-dasharray=\"8 5\"/></svg>",
+        WarningColour(state));
+    return svg;
+}
+
 std::string RateSvg(const ReportFigures& f)
 {
     const Frame frame;
@@ -350,7 +406,7 @@ std::string RateSvg(const ReportFigures& f)
     for (const TimeBin& bin : f.bins) most = std::max(most, static_cast<double>(bin.counts.Discharges()) / binMinutes);
     const ValueAxis axis = RoundAxis(most);
     const double top = axis.top;
-    std::string svg = Open(Frame::WIDTH, Frame::HEIGHT, "Strikes per minute by type over time");
+    std::string svg = Open(Frame::WIDTH, Frame::HEIGHT, "chart", "Strikes per minute by type over time");
     AddAxes(svg, f, axis, "per min");
     const double width = frame.PlotWidth() / static_cast<double>(f.bins.size());
     for (size_t i = 0; i < f.bins.size(); ++i) {
@@ -375,7 +431,7 @@ std::string NearestSvg(const ReportFigures& f, const Units& units)
     for (const TimeBin& bin : f.bins) most = std::max(most, units.Distance(bin.nearestKm));
     const ValueAxis axis = RoundAxis(most);
     const double top = axis.top;
-    std::string svg = Open(Frame::WIDTH, Frame::HEIGHT, "The nearest strike of each time bin");
+    std::string svg = Open(Frame::WIDTH, Frame::HEIGHT, "chart", "The nearest strike of each time bin");
     AddAxes(svg, f, axis, units.DistanceName());
     const double width = frame.PlotWidth() / static_cast<double>(f.bins.size());
     std::string line;

@@ -13,8 +13,8 @@ extern const char* const AGE_COLOURS[AGE_CLASSES];      // newest first
 extern const char* const TYPE_COLOURS[DISCHARGE_TYPES]; // by StrikeType
 constexpr const char* RING_COLOUR = "#5b7590";
 
-// The cells' tracks: drawn apart from every age colour of the marks.
-constexpr const char* TRACK_COLOUR = "#3df5ff";
+// A cell's colour, by its number: its track, arrow, label and row alike.
+const char* CellColour(int number);
 
 struct Radar {
     std::string svg;
@@ -28,5 +28,8 @@ inline Radar DrawRadar(const ReportFigures& figures, const Units& units)
 }
 // A type's mark as a small picture of its own, for the legend.
 std::string MarkIcon(StrikeType type);
+// A warning state's band on the charts, and its distance's ring on the radar, for the legends.
+std::string BandSwatch(WarningState state);
+std::string RingSwatch(WarningState state);
 std::string RateSvg(const ReportFigures& figures);
 std::string NearestSvg(const ReportFigures& figures, const Units& units);

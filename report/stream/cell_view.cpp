@@ -146,6 +146,9 @@ CellView DescribeCell(const CellHistory& h, const TrackEstimate& movingEstimate,
         else
             c.trend = Trend::Passing;
     }
+    // An ended cell was carried on past its last strike for a while: those
+    // places are not where it was seen.
+    std::erase_if(c.trail, [at](const TimedPlace& place) { return place.at >= at; });
     c.trail.push_back({at, c.position, c.positionCov});
     c.nearForecast = Ahead(e, s, c.moving, at + NEAR_FORECAST_SECONDS);
     c.farForecast = Ahead(e, s, c.moving, at + FAR_FORECAST_SECONDS);

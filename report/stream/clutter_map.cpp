@@ -2,28 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-int RingOf(Vec2 at)
-{
-    return std::min(CLUTTER_RINGS - 1, static_cast<int>(Length(at) / CLUTTER_RING_KM));
-}
-
-int SectorOf(Vec2 at)
-{
-    return std::min(CLUTTER_SECTORS - 1, static_cast<int>(BearingOf(at) / 360 * CLUTTER_SECTORS));
-}
-
-} // namespace
-
-void ClutterMap::Add(int64_t time, Vec2 at)
-{
-    strikes_.push_back({time, at});
-    const int ring = RingOf(at);
-    ++counts_[ring][SectorOf(at)];
-    current_[ring] = false;
-}
-
 void ClutterMap::Age(int64_t end)
 {
     while (!strikes_.empty() && strikes_.front().time <= end - CLUTTER_SECONDS) {
@@ -45,9 +23,4 @@ void ClutterMap::Age(int64_t end)
         const double strikes = std::max(1.0, static_cast<double>(counts[CLUTTER_SECTORS / 2]) * CLUTTER_SECTORS);
         density_[ring] = strikes / area / (static_cast<double>(CLUTTER_SECONDS) / 60);
     }
-}
-
-double ClutterMap::Density(Vec2 at) const
-{
-    return density_[RingOf(at)];
 }

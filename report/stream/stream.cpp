@@ -93,7 +93,7 @@ bool Stream::KeptSince(const Mark& mark) const
 
 void Stream::TakeOn(std::vector<CellView> lost, std::vector<WarningPeriod> periods, const Mark& own)
 {
-    tracker_.TakeOnLost(std::move(lost), own.lost);
+    tracker_.ReplaceLostBefore(own.lost, std::move(lost));
     for (const WarningPeriod& p : periods_)
         if (p.start >= own.periodStart) periods.push_back(p);
     periods_ = std::move(periods);

@@ -25,6 +25,8 @@ public:
 
     // Every cell confirmed by now, lost ones as they were at their end, by id.
     std::vector<CellView> Cells(int64_t now) const { return tracker_.CellsUpTo(now); }
+    // The cells followed now, placed only: what the warning looks at each minute.
+    std::vector<CellView> Places(int64_t now) const { return tracker_.Places(now); }
     // The cells lost by now, in the order they were lost.
     const std::vector<CellView>& Lost() const { return tracker_.Lost(); }
     const WarningSettings& Settings() const { return settings_; }

@@ -3,26 +3,6 @@
 
 #include <algorithm>
 
-#include "log/calendar.h"
-
-namespace {
-
-int64_t FrameEndOf(int64_t t)
-{
-    return FloorTo(t, FRAME_SECONDS) + FRAME_SECONDS - 1;
-}
-
-} // namespace
-
-void Tracker::Add(const Strike& strike)
-{
-    if (strike.type == StrikeType::Noise) return;
-    AdvanceTo(strike.time - 1);
-    if (frameEnd_ == INT64_MIN || strike.time > frameEnd_) frameEnd_ = FrameEndOf(strike.time);
-    const Vec2 at = PlaneOfLogged(strike.bearingDeg, strike.distanceKm);
-    Claim({strike.time, at, StrikeScatter(at)});
-}
-
 void Tracker::AdvanceTo(int64_t t)
 {
     if (frameEnd_ == INT64_MIN) return;
@@ -115,8 +95,8 @@ std::vector<CellView> Tracker::CellsUpTo(int64_t now) const
     return cells;
 }
 
-void Tracker::TakeOnLost(std::vector<CellView> earlier, size_t ownFrom)
+void Tracker::ReplaceLostBefore(size_t from, std::vector<CellView> others)
 {
-    earlier.insert(earlier.end(), lostCells_.begin() + static_cast<long>(ownFrom), lostCells_.end());
-    lostCells_ = std::move(earlier);
+    others.insert(others.end(), lostCells_.begin() + static_cast<long>(from), lostCells_.end());
+    lostCells_ = std::move(others);
 }

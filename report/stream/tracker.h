@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "log/calendar.h"
 #include "report/reading/strikes.h"
 #include "report/stream/cell_view.h"
 #include "report/stream/clutter_map.h"
@@ -43,9 +44,8 @@ public:
     std::vector<CellView> CellsUpTo(int64_t now) const;
     // Where in Lost() each cell reacquired after it was lost stood, in turn (it is taken out).
     const std::vector<size_t>& Reacquired() const { return reacquired_; }
-    // A stream run in parts: the cells earlier parts lost go before this
-    // one's, of which those lost before its first day (its own from on) are kept.
-    void TakeOnLost(std::vector<CellView> earlier, size_t ownFrom);
+    // The lost cells before the from'th are replaced by others (as another stream reported them).
+    void ReplaceLostBefore(size_t from, std::vector<CellView> others);
     // The cells followed now, confirmed or not yet.
     size_t Followed() const { return tracks_.size(); }
 
@@ -89,6 +89,7 @@ private:
     };
 
     // Frames and answers (tracker.cpp).
+    static int64_t FrameEndOf(int64_t t) { return FloorTo(t, FRAME_SECONDS) + FRAME_SECONDS - 1; }
     void CloseFrame(int64_t end);
     void Settle(Track& track, int64_t end);
     void PlaceOnTrail(Track& track, int64_t end);
@@ -96,7 +97,7 @@ private:
     using Describer = CellView (*)(const CellHistory&, const TrackEstimate&, const StandingEstimate&, int64_t, bool);
     std::vector<CellView> Cells(int64_t now, Describer describe, bool withTrails) const;
 
-    // Claim (tracker_claim.cpp).
+    // Claim (tracker_claim.cpp, with Add: a strike's way in).
     void Claim(const Observed& strike);
     void Unclaimed(const Observed& strike);
     void Reach(int64_t end);

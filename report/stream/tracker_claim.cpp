@@ -8,6 +8,15 @@
 
 #include "report/stream/sigmas.h"
 
+void Tracker::Add(const Strike& strike)
+{
+    if (strike.type == StrikeType::Noise) return;
+    AdvanceTo(strike.time - 1);
+    if (frameEnd_ == INT64_MIN || strike.time > frameEnd_) frameEnd_ = FrameEndOf(strike.time);
+    const Vec2 at = PlaneOfLogged(strike.bearingDeg, strike.distanceKm);
+    Claim({strike.time, at, StrikeScatter(at)});
+}
+
 void Tracker::Claim(const Observed& strike)
 {
     // Each cell's density of strikes at this one, against the lone strikes'.

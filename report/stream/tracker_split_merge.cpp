@@ -54,8 +54,7 @@ std::optional<Tracker::Groups> Tracker::TwoGroups(const Track& track)
         spread = spread + (1.0 / static_cast<double>(n)) * Mat2{d.east * d.east, d.east * d.north, d.north * d.north};
     }
     const double lambda = LargestSigma(spread) * LargestSigma(spread);
-    Vec2 axis = std::fabs(spread.en) > 1e-12 ? Vec2{spread.en, lambda - spread.ee}
-                                             : (spread.ee >= spread.nn ? Vec2{1, 0} : Vec2{0, 1});
+    Vec2 axis = AxisOf(spread, lambda);
     axis = (1 / Length(axis)) * axis;
     // By group (on which side) and half (older, newer): the strikes, their offsets summed.
     double count[2][2] = {}, sum[2][2] = {};

@@ -79,7 +79,7 @@ replay)
     cp "$source/tests/e2e/data/recorded.csv" input.csv
     mkdir out && cd out
     start_corvane
-    (cd .. && feed replay --speed 1000 --min-gap 60 input.csv)
+    (cd .. && feed replay --speed 1000 --min-gap 60 --listed input.csv)
     driver wait-rows "$(wc -l <../input.csv)"
     end_corvane close
     same L20260605.csv ../input.csv
@@ -97,16 +97,14 @@ screenshot)
     ;;
 locked_csv)
     start_corvane
-    feed send --interval 100 $(for i in 1 2 3; do record $i; done)
-    driver wait-rows 3
+    feed send --listed --interval 100 $(for i in 1 2 3; do record $i; done)
     fault hold L20260605.csv 3 held &
     holder=$!
     i=0; while [ ! -f held ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
     [ -f held ] || fail "the file was not held"
-    feed send --interval 100 $(for i in 4 5 6 7 8 9 10 11 12 13; do record $i; done)
+    feed send --listed --interval 100 $(for i in 4 5 6 7 8 9 10 11 12 13; do record $i; done)
     wait "$holder"
-    feed send --interval 100 $(for i in 14 15 16; do record $i; done)
-    driver wait-rows 16
+    feed send --listed --interval 100 $(for i in 14 15 16; do record $i; done)
     end_corvane close
     for i in $(seq 1 16); do line "$i"; done >expected.csv
     same L20260605.csv expected.csv
@@ -117,8 +115,7 @@ readonly_dir)
         skip "cannot mount read-only here"
     cd ro
     start_corvane
-    feed send --interval 100 "$(record 1)" "$(record 2)"
-    driver wait-rows 2
+    feed send --listed --interval 100 "$(record 1)" "$(record 2)"
     end_corvane close
     [ -z "$(ls -A)" ] || fail "a read-only directory gained files"
     ;;
@@ -168,11 +165,24 @@ slow_writer)
     # A host that formats its line into the gate a character at a time:
     # a look while it writes finds the new sequence with the record before.
     start_corvane
-    feed send --interval 60 --char-time 100 $(for i in $(seq 1 40); do record $i; done)
-    "$wine_run" "$build/tests/window-driver.exe" wait-rows 40 3000 || true # a miss is counted below
+    # Each record once the one before is listed, so that a busy machine's
+    # stall costs none; the writes still meet the tick at every phase.
+    feed send --listed --interval 60 --char-time 100 $(for i in $(seq 1 80); do record $i; done)
     end_corvane close
-    for i in $(seq 1 40); do line "$i"; done >sent.csv
+    for i in $(seq 1 80); do line "$i"; done >sent.csv
     all_logged L20260605.csv sent.csv
+    ;;
+close_records)
+    # Records written at once 20 ms apart, as a storm's busiest minutes bring
+    # them: each is in the gate for one or two ticks. A look that finds one
+    # whole takes it; a machine busy enough to skip a tick may cost some,
+    # never a fifth (taking a record at a second look costs about two thirds).
+    start_corvane
+    feed send --interval 20 $(for i in $(seq 1 100); do record $i; done)
+    "$wine_run" "$build/tests/window-driver.exe" wait-rows 100 3000 || true # a miss is counted below
+    end_corvane close
+    for i in $(seq 1 100); do line "$i"; done >sent.csv
+    sh "$source/tests/e2e/count_lines.sh" sent.csv L20260605.csv 20 || fail "more than 20 of 100 records missed, or one torn"
     ;;
 full_disk_log)
     # The day's log begun, then the disk full for a while: every line sent
@@ -182,16 +192,15 @@ full_disk_log)
         skip "cannot mount a tmpfs here"
     cd disk
     start_corvane
-    feed send "$(record 1)"
-    driver wait-rows 1
+    feed send --listed "$(record 1)"
     dd if=/dev/zero of=filler bs=1k 2>/dev/null || true # until the disk is full
     # The log's first page has room for about 110 lines: more than that.
-    feed send --interval 50 $(for i in $(seq 2 131); do record $i; done)
-    driver wait-rows 131
+    # Each record once the one before is listed: what is tested is the
+    # disk, not keeping up on a busy machine.
+    feed send --listed --interval 50 $(for i in $(seq 2 131); do record $i; done)
     [ "$(wc -c <L20260605.csv)" -le 4096 ] || fail "the disk was not full"
     rm filler
-    feed send --interval 50 $(for i in $(seq 132 151); do record $i; done)
-    driver wait-rows 151
+    feed send --listed --interval 50 $(for i in $(seq 132 151); do record $i; done)
     end_corvane close
     for i in $(seq 1 151); do line "$i"; done >../sent.csv
     all_logged L20260605.csv ../sent.csv
@@ -229,9 +238,9 @@ report_live)
     i=0; while ! grep -q "no Corvane logs" report.log; do
         i=$((i + 1)); [ $i -le 100 ] || fail "the report did not say it was waiting for a log"; sleep 0.1
     done
-    feed send --interval 100 $(for i in 1 2 3; do record $i; done)
+    feed send --listed --interval 100 $(for i in 1 2 3; do record $i; done)
     follows 3
-    feed send --interval 100 $(for i in 4 5; do record $i; done)
+    feed send --listed --interval 100 $(for i in 4 5; do record $i; done)
     follows 5
     # Another program appends a line and keeps the log to itself for a while:
     # the report cannot read it, stays as it was, and reads it at its next look
@@ -247,8 +256,7 @@ report_live)
     # Released with no new write: the failed look did not count the log as seen.
     wait "$locker"
     follows 6
-    # Corvane takes a record on its second look: the two go a tenth of a second apart.
-    feed send --interval 100 "$(record 6)" "$(record 7)"
+    feed send --listed --interval 100 "$(record 6)" "$(record 7)"
     follows 8
     end_corvane close
     ;;

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "gate/gate_mapping.h"
 #include "gate/poll_cycle.h"
 #include "log/csv_log.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -107,6 +107,7 @@ int Garble(int seconds, unsigned seed, const char* allowedFile)
     std::mt19937 random(seed);
     uint32_t sequence = 0;
     char snapshot[GATE_SIZE];
+    TickClock clock;
     const ULONGLONG end = ::GetTickCount64() + seconds * 1000ULL;
     unsigned written = 0;
     while (::GetTickCount64() < end) {
@@ -114,9 +115,11 @@ int Garble(int seconds, unsigned seed, const char* allowedFile)
         std::memset(snapshot, 0, sizeof snapshot);
         std::memcpy(snapshot, text.data(), text.size());
         std::memcpy(gate.View(), snapshot, GATE_SIZE);
-        // What Corvane's next two ticks should make of it.
-        RunPollCycle(snapshot, rules);
-        RunPollCycle(snapshot, rules);
+        // What Corvane's next two looks should make of it.
+        RunPollCycle(snapshot, rules, clock);
+        clock.NextTick();
+        RunPollCycle(snapshot, rules, clock);
+        clock.NextTick();
         ++written;
         ::Sleep(100); // several ticks: Corvane sees every text
     }

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/settings.h"
 #include "gate/poll_cycle.h"
 #include "log/csv_log.h"
+#include "settings/settings.h"
 #include "ui/strike_rows.h"
 
 namespace {
@@ -36,7 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     settings.useMiles = size > 0 && (data[0] & 1);
     FormattingReceivers receivers;
     lastSequence = ~gateRecord.sequence; // every input counts as a new record
-    RunPollCycle(gate, receivers); // the first look only notes the text
-    RunPollCycle(gate, receivers);
+    static TickClock clock;
+    clock.NextTick();
+    RunPollCycle(gate, receivers, clock); // the first look only keeps the text
+    clock.NextTick();
+    RunPollCycle(gate, receivers, clock);
     return 0;
 }

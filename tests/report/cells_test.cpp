@@ -231,6 +231,30 @@ TEST(Tracking, AQuietCellMovesOnLessSure)
         }
 }
 
+// A cell that stops striking is carried on for a while, then ends where it
+// was last seen: its trail runs in time order and ends at its last strike,
+// none of the places it was carried on to after that kept.
+TEST(Tracking, AnEndedCellsTrailEndsWhereItWasLastSeen)
+{
+    const StormCase storm = {"DyingAtForty", 120, {{0, 40, {-30, 20}, {40, -10}, 4}}};
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const SeededStorm seeded = GenerateStorm(storm, seed);
+        const std::vector<CellView> cells = TrackAll(seeded.strikes, seeded.start + 120 * 60);
+        int ended = 0;
+        for (const CellView& cell : cells) {
+            if (!cell.ended || cell.strikes < 30) continue;
+            ++ended;
+            ASSERT_GE(cell.trail.size(), 2u);
+            for (size_t i = 1; i < cell.trail.size(); ++i)
+                EXPECT_LT(cell.trail[i - 1].at, cell.trail[i].at) << "place " << i << " of cell " << CellNumber(cell.id);
+            EXPECT_EQ(cell.trail.back().at, cell.last);
+            EXPECT_EQ(cell.trail.back().position.east, cell.position.east);
+        }
+        EXPECT_EQ(ended, 1);
+    }
+}
+
 // A cell starts from a handful of strikes together: two or three in an empty
 // sky are none to follow (else every pair of lone strikes would be chased).
 TEST(Tracking, AFewStrikesTogetherStartNothing)

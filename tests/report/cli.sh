@@ -136,6 +136,21 @@ refuse_out ./s1/../s1/notes.txt s1/notes.txt
 refuse_out s1/link.html s1/L20260714.csv
 [ ! -e s1/l20260801.CSV ] || fail "a log-like name was written"
 
+# Not over what is not a regular file: a FIFO that nothing reads is refused
+# at once (never waited on), one being read gets the page and stays a FIFO.
+mkfifo pipe.html
+status=0; "$report" --out pipe.html logs >out.txt 2>err.txt || status=$?
+[ "$status" -ne 0 ] && grep -qF "cannot write pipe.html: it is a FIFO that nothing reads" err.txt ||
+    fail "a FIFO without a reader: exit $status, $(cat err.txt)"
+[ -p pipe.html ] || fail "a FIFO was replaced by a file"
+timeout 20 cat pipe.html >from-pipe.html &
+reader=$!
+i=0; while ! "$report" --out pipe.html logs >/dev/null 2>err.txt; do
+    i=$((i + 1)); [ $i -le 100 ] || fail "a FIFO being read was not written: $(cat err.txt)"; sleep 0.05
+done
+wait "$reader" || fail "the FIFO's reader got nothing"
+[ -p pipe.html ] && xmllint --noout from-pipe.html || fail "the page through a FIFO is not whole"
+
 # A log named three ways counts once.
 "$report" --json s1/L20260714.csv ./s1/L20260714.csv s1/../s1/L20260714.csv >once.json || fail "three names"
 python3 - once.json <<'PY' || fail "a log named thrice is not counted once"

@@ -53,7 +53,7 @@ TEST(EarlyClear, ACellSeenMovingAwayClearsSoonerAndSaysWhy)
         EXPECT_GT(DistanceOf(at), settings.warningKm + 5);
         EXPECT_GT(at.east, 0);
         const std::string banner = WarningBanner(c.figures, Units{});
-        EXPECT_NE(banner.find(": cell " + std::to_string(c.state.clearedBy.cell) + " moving away E"),
+        EXPECT_NE(banner.find("you may go out. Cell " + std::to_string(c.state.clearedBy.cell) + " moving away E"),
                   std::string::npos)
             << banner;
         EXPECT_NE(banner.find("last strike within 10 km "), std::string::npos) << banner;

@@ -47,9 +47,9 @@ TEST(Wording, HowSureACellIs)
     CellTrack cell{};
     cell.distanceSigmaKm = 2.2, cell.speedSigmaKmh = 3.4, cell.closestSigmaKm = 1.2, cell.closestSigmaSeconds = 250;
     cell.trend = Trend::Approaching;
-    EXPECT_EQ(SigmaText(cell, Units{}), "place \xc2\xb1" "2 km, speed \xc2\xb1" "3 km/h, closest \xc2\xb1" "1 km \xc2\xb1" "4 min");
+    EXPECT_EQ(SigmaText(cell, Units{}), "place 2 km, speed 3 km/h, closest 1 km and 4 min");
     cell.trend = Trend::Stationary;
-    EXPECT_EQ(SigmaText(cell, Units{}), "place \xc2\xb1" "2 km");
+    EXPECT_EQ(SigmaText(cell, Units{}), "place 2 km");
 }
 
 TEST(Wording, TheCellSentence)

@@ -1,8 +1,11 @@
 #!/bin/sh
 # The page as a phone and a desktop show it: Debian's Chromium, headless, at
-# 400 and 1400 px wide; the page's scroll width must be the viewport's (no
-# horizontal scroll), and the screenshots stay in WORK_DIR to be looked at.
-# A watched page whose expiry has passed says that it is no longer updated.
+# 400 and 1400 px wide, in a warning, its countdown and the all clear. The
+# page's scroll width must be the viewport's (no horizontal scroll), no text
+# at 400 px is under 10 px as drawn (a picture's text at its scale), and the
+# tab's title says the state; the screenshots stay in WORK_DIR to be looked
+# at. A watched page sounds and notifies once a warning begins, and one whose
+# expiry has passed says that it is no longer updated.
 #   page_widths.sh CORVANE_REPORT WORK_DIR
 set -eu
 report=$1 work=$2
@@ -25,7 +28,14 @@ with open("L20260605.csv", "w", newline="") as log:
         kind = [" -CG", " +CG", " -IC", " +IC"][i * 31 % 4]
         log.write('2026,06,05,%02d,%02d,%02d,"%s",%.1f,%.0f\r\n' % (h, m, s, kind, bearing, km))
 PY
-"$report" --out page.html L20260605.csv >/dev/null || fail "the report failed"
+# The countdown from the storm stopped at 15:40 while still near: moving on,
+# it clears as soon as it is seen gone, with no countdown to show.
+mkdir -p stopped && awk -F, '($4 * 60 + $5) < 15 * 60 + 40' L20260605.csv >stopped/L20260605.csv
+for state in warning:15:30:L20260605.csv countdown:16:00:stopped/L20260605.csv clear:17:00:L20260605.csv; do
+    at=${state#*:}
+    "$report" --now "2026-06-05 ${at%:*}" --out "${state%%:*}.html" "${state##*:}" >/dev/null ||
+        fail "the report at ${at%:*} failed"
+done
 
 chrome() {
     sandbox=""
@@ -34,25 +44,67 @@ chrome() {
         --disable-component-update --disable-sync --user-data-dir="$work/profile" $sandbox "$@" 2>>chromium.log
 }
 # Chromium's own window is 500 px at least: the page goes into a frame of
-# the width asked for, and the probe reads the frame's widths into the title.
-for width in 400 1400; do
-    cat >"probe-$width.html" <<HTML
+# the width asked for, and the probe reads the frame into its own title:
+# the widths, the smallest text drawn (where), and the page's title.
+probe_script='var w=this.contentWindow,d=this.contentDocument,e=d.documentElement,c=d.querySelector("table.stack td"),least=99,where="";
+d.querySelectorAll("body *").forEach(function(n){
+  var own=false;n.childNodes.forEach(function(t){own=own||(t.nodeType===3&&t.textContent.trim()!=="")});
+  if(!own||n.getClientRects().length===0)return;
+  var px=parseFloat(w.getComputedStyle(n).fontSize);
+  if(n instanceof w.SVGElement){var m=n.getScreenCTM();px*=Math.hypot(m.a,m.b)}
+  if(px<least){least=px;where=n.tagName+"/"+n.textContent.trim().slice(0,16).replace(/[^A-Za-z0-9:. -]/g,"_")}});
+document.title="widths "+e.scrollWidth+" "+e.clientWidth+" "+w.innerWidth+" "+(c?c.offsetWidth:0)+" least "+least.toFixed(1)+" "+where+" | "+d.title'
+for state in warning countdown clear; do
+    case $state in
+    warning) title="WARNING 8 km - Corvane" ;;
+    countdown) title="STAY IN 12 min - Corvane" ;;
+    clear) title="All clear - Corvane" ;;
+    esac
+    for width in 400 1400; do
+        cat >"probe-$state-$width.html" <<HTML
 <!DOCTYPE html><html><head><title>probe</title><style>body{margin:0}iframe{border:0;display:block}</style></head>
-<body><iframe id="page" src="page.html" width="$width" height="3000"
-onload="var d=this.contentDocument.documentElement,c=d.querySelector('table.stack td');document.title='widths '+d.scrollWidth+' '+d.clientWidth+' '+this.contentWindow.innerWidth+' '+(c?c.offsetWidth:0)"></iframe></body></html>
+<body><iframe id="page" src="$state.html" width="$width" height="3000" onload='$probe_script'></iframe></body></html>
 HTML
-    chrome --allow-file-access-from-files --window-size="$((width + 100)),3000" --dump-dom "file://$work/probe-$width.html" >"dom-$width.html"
-    widths=$(sed -n 's/.*<title>widths \([0-9]*\) \([0-9]*\) \([0-9]*\) \([0-9]*\)<\/title>.*/\1 \2 \3 \4/p' "dom-$width.html")
-    [ -n "$widths" ] || fail "no widths read at $width px: $(tail -5 chromium.log)"
-    set -- $widths
-    [ "$3" -eq "$width" ] || fail "the viewport is $3 px, not $width"
-    [ "$1" -eq "$2" ] || fail "at $width px the page is $1 px wide in $2: it scrolls sideways"
-    # A cell's sentence reads across the page, not a word a line in a narrow column.
-    [ "$width" -gt 400 ] || [ "$4" -ge 300 ] || fail "at $width px a cell's sentence is $4 px wide"
-    chrome --allow-file-access-from-files --window-size="$width,3000" --hide-scrollbars \
-        --screenshot="$work/report-$width.png" "file://$work/probe-$width.html" >/dev/null
-    [ -s "report-$width.png" ] || fail "no screenshot at $width px"
+        chrome --allow-file-access-from-files --window-size="$((width + 100)),3000" --dump-dom \
+            "file://$work/probe-$state-$width.html" >"dom-$state-$width.html"
+        read_back=$(sed -n 's/.*<title>widths \([^<]*\)<\/title>.*/\1/p' "dom-$state-$width.html")
+        [ -n "$read_back" ] || fail "nothing read of the $state page at $width px: $(tail -5 chromium.log)"
+        set -- ${read_back%% | *}
+        [ "$3" -eq "$width" ] || fail "the viewport is $3 px, not $width"
+        [ "$1" -eq "$2" ] || fail "at $width px the $state page is $1 px wide in $2: it scrolls sideways"
+        # A cell's sentence reads across the page, not a word a line in a narrow column.
+        [ "$width" -gt 400 ] || [ "$4" -ge 300 ] || fail "at $width px a cell's sentence is $4 px wide"
+        [ "$width" -gt 400 ] || python3 -c "import sys; sys.exit(float(sys.argv[1]) < 10)" "$6" ||
+            fail "at $width px the $state page has text of $6 px: $7"
+        [ "${read_back#* | }" = "$title" ] || fail "the $state page's title is \"${read_back#* | }\", not \"$title\""
+        chrome --allow-file-access-from-files --window-size="$width,3000" --hide-scrollbars \
+            --screenshot="$work/$state-$width.png" "file://$work/probe-$state-$width.html" >/dev/null
+        [ -s "$state-$width.png" ] || fail "no screenshot of the $state page at $width px"
+    done
 done
+
+# A watched page, its sound allowed (as one click allows it): a warning that
+# begins sounds and notifies, once; its countdown, and the warning again
+# from it, do not; a warning after a caution does.
+"$report" --watch 1 --out alerting.html L20260605.csv >/dev/null 2>&1 &
+watcher=$!
+i=0; while [ ! -s alerting.html ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+kill "$watcher"
+grep -q "window.corvaneAlert=" alerting.html || fail "a watched page has no alert"
+cat >probe-alert.html <<'HTML'
+<!DOCTYPE html><html><head><title>probe</title></head><body><iframe src="alerting.html" width="800" height="600"
+onload='var w=this.contentWindow,shown=[],done=[];
+w.Notification=function(title){shown.push(title)};w.Notification.permission="granted";
+[["clear","All clear - Corvane"],["warning","WARNING 6 km - Corvane"],["warning","WARNING 5 km - Corvane"],["countdown","STAY IN 20 min - Corvane"],
+ ["warning","WARNING 7 km - Corvane"],["caution","Caution 22 km - Corvane"],["warning","WARNING 9 km - Corvane"]].forEach(function(s){
+  w.corvaneAlert(s[0],s[1],"text");done.push(s[0]+"="+w.document.documentElement.getAttribute("data-alerted").replace(" ","+")+"/"+w.document.title.split(" ")[0])});
+document.title="alerts "+done.join(",")+" shown "+shown.join(",")'></iframe></body></html>
+HTML
+chrome --allow-file-access-from-files --autoplay-policy=no-user-gesture-required --window-size=900,700 --dump-dom \
+    "file://$work/probe-alert.html" >dom-alert.html
+alerts=$(sed -n 's/.*<title>alerts \([^<]*\)<\/title>.*/\1/p' dom-alert.html)
+[ "$alerts" = "clear=/All,warning=sound+notification/WARNING,warning=/WARNING,countdown=/STAY,warning=/WARNING,caution=/Caution,warning=sound+notification/WARNING shown WARNING 6 km - Corvane,WARNING 9 km - Corvane" ] ||
+    fail "the page's alerts: $alerts"
 
 # A watched page past its expiry stops reloading and says so.
 "$report" --watch 1 --out live.html L20260605.csv >/dev/null 2>&1 &

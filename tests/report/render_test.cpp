@@ -11,6 +11,7 @@
 
 #include "report/figures/cells.h"
 #include "report/render/render_html.h"
+#include "report/render/page_alert.h"
 #include "report/render/render_json.h"
 #include "report/render/render_svg.h"
 #include "report/figures/summary.h"
@@ -249,6 +250,32 @@ TEST(Page, IsWellFormedAndEscapesOutsideText)
               0);
 }
 
+// A watched page's tab title carries the warning's state, and its script is
+// told of the state at each load (a page written once sounds nothing); the
+// words reach the script as string literals, nothing in them as code.
+TEST(Page, TheTabTitleAndTheAlertCarryTheWarningsState)
+{
+    TempWorkDir dir;
+    ReportFigures f = Figures({At(NOW, 225, 7, StrikeType::NegativeCG)}, NOW - 600);
+    f.warning.shown = true;
+    f.warning.now = NOW;
+    f.warning.state.state = WarningState::Warning;
+    f.warning.state.latest = f.warning.state.lastStrike = {ThreatSource::Strike, NOW, 225, 7, 0};
+    const std::string watched = ReportHtml(f, Units{}, {"L.csv"}, 2, {"2026-12-18 20:00:00", 1797624060});
+    WriteFileBytes("report.html", watched);
+    EXPECT_EQ(std::system("xmllint --noout report.html"), 0) << "the page with its alert parses as XML";
+    EXPECT_NE(watched.find("<title>WARNING 7 km - Corvane</title>"), std::string::npos);
+    EXPECT_NE(watched.find("<script>corvaneAlert(\"warning\",\"WARNING 7 km - Corvane\",\"Warning: go indoors now. "),
+              std::string::npos);
+    EXPECT_NE(watched.find("window.corvaneAlert="), std::string::npos);
+    const std::string once = ReportHtml(f, Units{}, {"L.csv"}, 0);
+    EXPECT_NE(once.find("<title>WARNING 7 km - Corvane</title>"), std::string::npos);
+    EXPECT_EQ(once.find("<script"), std::string::npos) << "a page written once";
+
+    EXPECT_EQ(ScriptString("a \"b\" \\ </script><!-- & 'c'\n"),
+              "\"a \\\"b\\\" \\\\ \\u003c/script\\u003e\\u003c!-- \\u0026 \\u0027c\\u0027\\u000a\"");
+}
+
 // The numbers of one attribute of every element of a kind, in document order.
 std::vector<double> Attributes(const std::string& svg, const std::string& element, const std::string& attribute)
 {
@@ -350,9 +377,83 @@ TEST(Radar, ACellsTrackAndForecastStandOutWithLabelsApart)
     f.cells = {MovingCell(1, 0, 60)};
     const Picture picture(DrawRadar(f, Units{}).svg);
     const double r = RADAR_RADIUS * 40.0 / RadarRange(f, Units{});
-    EXPECT_TRUE(Near(picture.At(RADAR_CENTRE, static_cast<int>(RADAR_CENTRE - r - 12)), Hex(TRACK_COLOUR), 60))
+    EXPECT_TRUE(Near(picture.At(RADAR_CENTRE, static_cast<int>(RADAR_CENTRE - r - 12)), Hex(CellColour(1)), 60))
         << "the arrow toward the forecast";
     EXPECT_NE(svg.find("<ellipse"), std::string::npos);
+}
+
+// The labels of cells crowded on one spot, each placed apart from all the
+// others and from the rings' labels, at the size a narrow screen sets them.
+TEST(Radar, CrowdedCellsLabelsNeverSitOnEachOther)
+{
+    for (int count : {2, 5, 12}) {
+        SCOPED_TRACE(std::to_string(count) + " cells");
+        ReportFigures f = Figures({At(NOW, 0, 30, StrikeType::NegativeCG), At(NOW - 60, 90, 100, StrikeType::NegativeCG)},
+                                  NOW - 3600);
+        f.cells.clear();
+        for (int k = 1; k <= count; ++k) f.cells.push_back(MovingCell(k, 40 + 0.3 * k, 60 + 0.2 * k));
+        const std::string svg = DrawRadar(f, Units{}).svg;
+        struct Label {
+            double left, top, right, bottom;
+        };
+        std::vector<Label> labels;
+        for (size_t at = svg.find("<text class=\"cell-label\""); at != std::string::npos;
+             at = svg.find("<text class=\"cell-label\"", at + 1)) {
+            const double x = std::atof(svg.c_str() + svg.find("x=\"", at) + 3);
+            const double y = std::atof(svg.c_str() + svg.find("y=\"", at) + 3);
+            const size_t text = svg.find('>', at) + 1;
+            const double width = 12.5 * static_cast<double>(svg.find('<', text) - text); // 20 px bold, as on a phone
+            labels.push_back({x, y - 16, x + width, y + 4});
+        }
+        ASSERT_EQ(labels.size(), static_cast<size_t>(count));
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const Label& a = labels[i];
+            EXPECT_TRUE(a.left >= 0 && a.right <= RADAR_SIZE && a.top >= 0 && a.bottom <= RADAR_SIZE) << "label " << i;
+            for (size_t j = 0; j < i; ++j) {
+                const Label& b = labels[j];
+                EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                    << "labels " << j << " and " << i << " overlap";
+            }
+        }
+    }
+}
+
+// Each cell in its own colour, the same in its track, its label and its
+// row; a track that runs out past the outer ring ends at it.
+TEST(Radar, EachCellInItsColourItsTrackClippedToTheDisc)
+{
+    TempWorkDir dir;
+    ReportFigures f = Figures({At(NOW, 0, 30, StrikeType::NegativeCG), At(NOW - 60, 90, 50, StrikeType::NegativeCG)},
+                              NOW - 3600);
+    f.cells = {MovingCell(1, 300, 45), MovingCell(2, 135, 40)};
+    const double range = RadarRange(f, Units{});
+    ASSERT_LT(range, 45 + 1.5 * 36) << "the first cell's trail must run out past the outer ring";
+    const std::string svg = DrawRadar(f, Units{}).svg;
+    const std::string html = ReportHtml(f, Units{}, {"L.csv"}, 0);
+    EXPECT_STRNE(CellColour(1), CellColour(2));
+    for (int number : {1, 2}) {
+        const std::string colour = CellColour(number);
+        EXPECT_NE(svg.find("stroke=\"" + colour + "\" stroke-width=\"2\" stroke-dasharray"), std::string::npos) << number;
+        EXPECT_NE(svg.find("fill=\"" + colour + "\" stroke=\"#0e1a27\" stroke-width=\"3\" paint-order=\"stroke\">Cell " +
+                           std::to_string(number) + "<"),
+                  std::string::npos)
+            << number;
+        EXPECT_NE(html.find("background:" + colour + "\"></span>Cell " + std::to_string(number) + ":"), std::string::npos)
+            << number;
+    }
+    const Picture picture(svg);
+    int inside = 0, outside = 0;
+    for (double r = 0.5 * RADAR_RADIUS; r < RADAR_CENTRE; r += 1) {
+        // Along the first cell's trail, which runs outward from 45 km at 300 degrees.
+        for (double b = 300; b <= 319; b += 0.5) {
+            const int x = static_cast<int>(std::lround(RADAR_CENTRE + r * std::sin(b * PI / 180)));
+            const int y = static_cast<int>(std::lround(RADAR_CENTRE - r * std::cos(b * PI / 180)));
+            if (!Near(picture.At(x, y), Hex(CellColour(1)), 40)) continue;
+            (r < RADAR_RADIUS + 1 ? inside : outside) += 1;
+        }
+    }
+    EXPECT_GT(inside, 20) << "the track is drawn within the disc";
+    EXPECT_EQ(outside, 0) << "the track runs on past the outer ring";
 }
 
 } // namespace

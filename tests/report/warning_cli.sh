@@ -40,18 +40,19 @@ m = re.search(r'<p class="banner" id="warning" data-state="([a-z]+)" style="back
 assert m, "no banner"
 assert page.index(m.group(0)) < page.index("<h1>"), "the banner is not at the top"
 assert m.group(1) == w["state"], (m.group(1), w["state"])
-assert w["reason"]["text"] in w["text"], (w["reason"], w["text"])
+assert w["reason"]["text"].split(" ", 1)[1] in w["text"], (w["reason"], w["text"])  # "7 km SW at 12:10"
 assert html.unescape(m.group(3)) == w["text"], (m.group(3), w["text"])
-assert w["text"] == "Warning: last strike 7 km SW at 12:10. All clear at 12:40, in 20 min, if nothing strikes within 10 km.", w["text"]
+assert w["text"] == "Stay indoors until 12:40, in 20 min, if nothing strikes within 10 km. Last lightning 7 km SW at 12:10.", w["text"]
 PY
 "$report" --json --now "2026-06-05 12:45" L20260605.csv >at1245.json
-[ "$(field at1245.json "d['text']")" = "All clear since 12:40." ] || fail "no all clear at 12:45: $(field at1245.json "d['text']")"
+[ "$(field at1245.json "d['text']")" = "All clear since 12:40: you may go out." ] || fail "no all clear at 12:45: $(field at1245.json "d['text']")"
+[ "$(field at1245.json "d['title']")" = "All clear - Corvane" ] || fail "the title at 12:45: $(field at1245.json "d['title']")"
 [ "$(field at1245.json "[p['state'] for p in d['history']]")" = "['caution', 'warning', 'countdown', 'clear']" ] ||
     fail "history: $(field at1245.json "d['history']")"
 # In miles, the settings in miles.
 "$report" --miles --warning-distance 3 --now "2026-06-05 12:20" --out miles.html L20260605.csv >/dev/null
 grep -q 'data-state="caution"' miles.html || fail "7 km is beyond 3 miles: $(grep -o 'id="warning"[^<]*' miles.html)"
-grep -qF "Caution: strike 4 mi SW at 12:10." miles.html || fail "not in miles: $(grep -o 'id="warning"[^<]*' miles.html)"
+grep -qF "Caution: a storm 4 mi SW; watch for the next update." miles.html || fail "not in miles: $(grep -o 'id="warning"[^<]*' miles.html)"
 "$report" --warning-distance 40 --caution-distance 30 L20260605.csv 2>err.txt && fail "a caution distance inside the warning one was taken"
 grep -q "cannot be less" err.txt || fail "no message for the distances: $(cat err.txt)"
 "$report" --alarm-log a.csv L20260605.csv 2>err.txt && fail "--alarm-log without --watch was taken"
@@ -65,7 +66,7 @@ sandbox=""
 "$browser" --headless --disable-gpu --disable-quic --no-first-run --disable-background-networking \
     --disable-component-update --disable-sync --user-data-dir="$PWD/profile" $sandbox --window-size=1000,700 \
     --screenshot="$PWD/at1220.png" "file://$PWD/at1220.html" 2>>chromium.log || fail "chromium failed: $(tail -3 chromium.log)"
-[ "$(convert at1220.png -format '%[pixel:p{40,24}]' info:)" = "srgb(239,111,60)" ] ||
+[ "$(convert at1220.png -format '%[pixel:p{40,24}]' info:)" = "srgb(138,60,207)" ] ||
     fail "the banner's top is not the countdown's colour in Chromium: $(convert at1220.png -format '%[pixel:p{40,24}]' info:)"
 
 # The rings and the bands as Chromium draws them: a caution, a warning and its countdown on the axis.
@@ -85,9 +86,9 @@ python3 "$here/warning_figures.py" check at1220.html bands.html figures.png || f
 # --watch with the clock from --now, thirty times as fast, and no new line: the countdown moves, the all clear comes.
 CORVANE_REPORT_CLOCK=x30 "$report" --watch 0.2 --now "2026-06-05 12:38:50" --out live.html L20260605.csv >watch.out 2>watch.err &
 watchers="$watchers $!"
-wait_for live.html "All clear at 12:40, in 2 min,"
-wait_for live.html "All clear at 12:40, in 1 min,"
-i=0; while ! grep -qF "All clear since 12:40." live.html; do
+wait_for live.html "Stay indoors until 12:40, in 2 min,"
+wait_for live.html "Stay indoors until 12:40, in 1 min,"
+i=0; while ! grep -qF "All clear since 12:40: you may go out." live.html; do
     i=$((i + 1)); [ $i -le 100 ] || fail "the all clear never came: $(cat watch.err)"
     sleep 0.2
 done
@@ -109,7 +110,7 @@ wait_for alarms.txt "caution,clear,25,"
 line 600 225.0 7 >>alarm/L20260605.csv
 wait_for alarms.txt "warning,caution,7,2026-06-05T12:40:00"
 line 660 225.0 8 >>alarm/L20260605.csv # a report anew, the state the same
-wait_for alarm.html "strike 8 km SW at 12:11"
+wait_for alarm.html "Lightning 8 km SW at 12:11"
 sleep 1
 [ "$(wc -l <alarms.txt)" -eq 2 ] || fail "the alarm ran $(wc -l <alarms.txt) times for 2 changes: $(cat alarms.txt)"
 [ "$(wc -l <alarms.csv)" -eq 3 ] || fail "the alarm log: $(cat alarms.csv)"

@@ -7,7 +7,7 @@ import math, re, subprocess, sys
 step, ringsPage, bandsPage, shot = sys.argv[1:5]
 def figure(page, mark):
     text = open(page).read()
-    found = [m.group(0) for m in re.finditer(r'<svg xmlns="http://www.w3.org/2000/svg" width="\d+" height="\d+" viewBox.*?</svg>', text, re.S)
+    found = [m.group(0) for m in re.finditer(r'<svg xmlns="http://www.w3.org/2000/svg"[^>]* width="\d+" height="\d+" viewBox.*?</svg>', text, re.S)
              if mark in m.group(0)]
     assert found, "no picture with %s in %s" % (mark, page)
     return found[0]
@@ -36,7 +36,7 @@ for ring in ("warning-ring", "caution-ring"):
 bands = [(float(m.group(1)), float(m.group(2)), float(m.group(3)), m.group(4), float(m.group(5))) for m in
          re.finditer(r'<rect class="band-[a-z]+" x="([\d.]+)" y="([\d.]+)" width="([\d.]+)" height="[\d.]+" '
                      r'fill="(#[0-9a-f]{6})" fill-opacity="([\d.]+)"', rate)]
-assert {b[3] for b in bands} >= {"#e0a800", "#d7263d", "#ef6f3c"}, "not every state has a band: %s" % bands
+assert {b[3] for b in bands} >= {"#e0a800", "#d7263d", "#8a3ccf"}, "not every state has a band: %s" % bands
 top = 640 + bands[0][1] + 4
 under = at(min(b[0] for b in bands) - 20, top)  # the plot before the first band: clear
 for x, y, w, colour, opacity in bands:

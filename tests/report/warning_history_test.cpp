@@ -110,7 +110,7 @@ TEST(WarningHistory, TheBannerGivesThePresentReasonThePeriodItsStart)
         const ThreatReason reason = PresentReason(now);
         EXPECT_EQ(reason.source, ThreatSource::Strike);
         EXPECT_EQ(reason.at, s.time);
-        EXPECT_EQ(WarningBanner(now, Units{}).rfind("Warning: strike ", 0), 0u) << WarningBanner(now, Units{});
+        EXPECT_EQ(WarningBanner(now, Units{}).rfind("Warning: go indoors now. Lightning ", 0), 0u) << WarningBanner(now, Units{});
         sawStrike = true;
         break;
     }
@@ -133,19 +133,16 @@ TEST(WarningHistory, ACellOnItsWayInOutranksAStrikesCaution)
     WarningSettings settings;
     settings.cautionKm = 50, settings.leadSeconds = 60 * 60;
     Stream history(settings);
-    Tracker tracker; // the stream's cells, apart from its warning
     StrikeThreat strikes(settings);
     size_t next = 0;
     int both = 0;
     for (int64_t t = seeded.start + 60; t <= seeded.strikes.back().time; t += 60) {
         for (; next < seeded.strikes.size() && seeded.strikes[next].time <= t; ++next) {
             history.Feed(seeded.strikes[next]);
-            tracker.Add(seeded.strikes[next]);
             strikes.Add(seeded.strikes[next]);
         }
         history.Tick(t);
-        tracker.AdvanceTo(t);
-        const Threat cells = CellThreat(tracker.Places(t), t, settings);
+        const Threat cells = CellThreat(history.Places(t), t, settings);
         const bool strikeCautions = strikes.At(t).caution.source == ThreatSource::Strike;
         if (cells.caution.source != ThreatSource::Cell) continue;
         EXPECT_EQ(history.ThreatNow().caution.source, ThreatSource::Cell) << "at minute " << (t - seeded.start) / 60;

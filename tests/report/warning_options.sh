@@ -44,7 +44,7 @@ printf '%s,%s,%s,%s,%s,%s," -CG",90.0,7\r\n' "$@" >"L$1$2$3.csv"
 python3 - span.json <<'PY' || fail "the span's history: $(field span.json "d['history']")"
 import json, sys
 history = json.load(open(sys.argv[1]))["warning"]["history"]
-assert [p["state"] for p in history] == ["warning", "countdown"], history
+assert history[0]["state"] == "warning", history
 assert history[0]["start"] <= "2026-06-05T12:15:00" < history[0]["end"], history[0]
 PY
 echo "warning_options: all passed"

@@ -500,36 +500,69 @@ TEST(WarningBanner, SaysTheStateItsReasonAndTimesInWords)
     };
     const Case cases[] = {
         {figures(WarningState::Warning, strike, at1731, Warns(strike)), false,
-         "Warning: strike 7 km SW at 17:31. All clear at 18:01 if nothing strikes within 10 km."},
+         "Warning: go indoors now. Lightning 7 km SW at 17:31. Stay in until 18:01 at the earliest."},
         {figures(WarningState::Countdown, strike, T0 + 49 * MIN), false,
-         "Warning: last strike 7 km SW at 17:31. All clear at 18:01, in 12 min, if nothing strikes within 10 km."},
+         "Stay indoors until 18:01, in 12 min, if nothing strikes within 10 km. Last lightning 7 km SW at 17:31."},
         {figures(WarningState::Warning, {ThreatSource::Cell, T0 + 38 * MIN, 270, 24, 2}, T0 + 38 * MIN, Warns(cell)),
-         false, "Warning: cell 2 expected within 10 km at about 17:52, in 14 min. All clear at 18:08 if nothing strikes "
-                "within 10 km."},
+         false, "Warning: go indoors now. Cell 2 expected within 10 km at about 17:52, in 14 min. Stay in until 18:08 "
+                "at the earliest."},
         {figures(WarningState::Countdown, {ThreatSource::Cell, T0 + 40 * MIN, 270, 24, 2}, T0 + 45 * MIN), false,
-         "Warning: cell 2 last forecast within 10 km at 17:40. All clear at 18:10, in 25 min, if nothing strikes "
-         "within 10 km."},
+         "Stay indoors until 18:10, in 25 min, if nothing strikes within 10 km. Cell 2 last forecast within 10 km at "
+         "17:40."},
         {raisedByCellStruckSince, false,
-         "Warning: strike 7 km SW at 17:31. All clear at 18:01 if nothing strikes within 10 km."},
+         "Warning: go indoors now. Lightning 7 km SW at 17:31. Stay in until 18:01 at the earliest."},
         {strikeNoLongerHolds, false,
-         "Warning: cell 2 expected within 10 km at about 17:52, in 10 min. All clear at 18:12 if nothing strikes "
-         "within 10 km."},
+         "Warning: go indoors now. Cell 2 expected within 10 km at about 17:52, in 10 min. Stay in until 18:12 at the "
+         "earliest."},
         {figures(WarningState::Caution, {}, T0 + 38 * MIN, Cautions(cell)), false,
-         "Caution: cell 2 expected within 10 km at about 17:52, in 14 min."},
+         "Caution: cell 2 expected within 10 km at about 17:52, in 14 min; watch for the next update."},
         {figures(WarningState::Caution, {}, T0 + 41 * MIN, Cautions({ThreatSource::Strike, T0 + 40 * MIN, 315, 22, 0})),
-         true, "Caution: strike 14 mi NW at 17:40."},
-        {cleared, false, "All clear since 18:05."},
+         true, "Caution: a storm 14 mi NW; watch for the next update."},
+        {cleared, false, "All clear since 18:05: you may go out."},
         {clearedEarly, false,
-         "All clear since 17:49: cell 3 moving away NE, 18 km, last strike within 10 km 14 min ago."},
+         "All clear since 17:49: you may go out. Cell 3 moving away NE, 18 km, last strike within 10 km 14 min ago."},
         {clearedEarly, true,
-         "All clear since 17:49: cell 3 moving away NE, 11 mi, last strike within 6 mi 14 min ago."},
+         "All clear since 17:49: you may go out. Cell 3 moving away NE, 11 mi, last strike within 6 mi 14 min ago."},
         {cautionAfterEarly, false,
-         "Caution: strike 19 km NE at 17:47. All clear since 17:49: cell 3 moving away NE, 18 km, last strike "
-         "within 10 km 14 min ago."},
-        {cautionLater, false, "Caution: strike 19 km NE at 17:47."},
+         "Caution: a storm 19 km NE; watch for the next update. All clear since 17:49: cell 3 moving away NE, 18 km, "
+         "last strike within 10 km 14 min ago."},
+        {cautionLater, false, "Caution: a storm 19 km NE; watch for the next update."},
         {figures(WarningState::Clear, {}, T0), true, "All clear: no lightning within 19 mi."},
     };
     for (const Case& c : cases) EXPECT_EQ(WarningBanner(c.figures, Units{c.miles}), c.text);
+}
+
+// The tab's title: the state first, in capitals while people must stay in,
+// what to look at next, then whose page it is.
+TEST(WarningTitle, TellsTheStateInAFewWords)
+{
+    const ThreatReason strike{ThreatSource::Strike, T0 + 31 * MIN, 225, 6.4, 0};
+    const ThreatReason cell{ThreatSource::Cell, T0 + 52 * MIN, 270, 24, 2};
+    auto figures = [&](WarningState state, ThreatReason latest, int64_t now, Threat threat = {}) {
+        WarningFigures f;
+        f.shown = true;
+        f.now = now;
+        f.state.state = state;
+        f.state.latest = f.state.lastStrike = latest;
+        f.threat = threat;
+        return f;
+    };
+    const struct {
+        WarningFigures figures;
+        bool miles;
+        const char* title;
+    } cases[] = {
+        {figures(WarningState::Warning, strike, T0 + 31 * MIN, Warns(strike)), false, "WARNING 6 km - Corvane"},
+        {figures(WarningState::Warning, strike, T0 + 31 * MIN, Warns(strike)), true, "WARNING 4 mi - Corvane"},
+        {figures(WarningState::Warning, cell, T0 + 38 * MIN, Warns(cell)), false, "WARNING cell 2 - Corvane"},
+        {figures(WarningState::Countdown, strike, T0 + 49 * MIN + 30), false, "STAY IN 12 min - Corvane"},
+        {figures(WarningState::Countdown, strike, T0 + 60 * MIN + 59), false, "STAY IN 1 min - Corvane"},
+        {figures(WarningState::Caution, {}, T0 + 41 * MIN, Cautions({ThreatSource::Strike, T0 + 40 * MIN, 315, 22, 0})),
+         false, "Caution 22 km - Corvane"},
+        {figures(WarningState::Caution, {}, T0 + 38 * MIN, Cautions(cell)), false, "Caution cell 2 - Corvane"},
+        {figures(WarningState::Clear, {}, T0 + 90 * MIN), false, "All clear - Corvane"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WarningTitle(c.figures, Units{c.miles}), c.title);
 }
 
 } // namespace
@@ -568,7 +601,7 @@ TEST(ConsoleWarning, TitlesEachReportAndSoundsOnceAWarningBegins)
         EXPECT_EQ(show.title, "Corvane: " + WarningBanner(f, Units{}));
     }
     EXPECT_EQ(console.Next(figures(WarningState::Warning, T0 + 101 * MIN)).title,
-              "Corvane: Warning: strike 7 km SW at 17:31. All clear at 18:01 if nothing strikes within 10 km.");
+              "Corvane: Warning: go indoors now. Lightning 7 km SW at 17:31. Stay in until 18:01 at the earliest.");
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "app/settings.h"
 #include "app/strike_app.h"
 #include "gate/gate_poller.h"
 #include "gate/poll_cycle.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ AppRunner::AppRunner()
     settings = Settings{};
     gateRecord = GateRecord{};
     lastSequence = 0;
-    lastLook[0] = '\0';
+    gateLooks = GateLooks{};
     thread_ = std::thread([this] {
         threadId_ = ::GetCurrentThreadId();
         theApp.InitInstance();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "app/settings_file.h"
 #include "gate/gate_poller.h"
 #include "res/resource.h"
 #include "app_runner.h"

@@ -1,6 +1,7 @@
 // gate-feed: plays the lightning-detector host's side of the gate, so that
 // Corvane can be tried, and a setup tested, without a storm.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "gate/gate_mapping.h"
+#include "res/resource.h"
 #include "tools/gate_feed/gate_text.h"
 #include "tools/gate_feed/replay_log.h"
 #include "tools/gate_feed/season.h"
@@ -26,7 +28,7 @@ const char* const USAGE =
     "                        [--bearing-error DEGREES] [--speed FACTOR] [WRITING]\n"
     "                        (--truth DIR | --logs DIR)\n"
     "       gate-feed --help | --version\n"
-    "WRITING: [--wait S] [--hold S] [--char-time MICROSECONDS]\n"
+    "WRITING: [--wait S] [--hold S] [--char-time MICROSECONDS] [--listed]\n"
     "\n"
     "Writes records into Corvane's gate, the named shared memory\n"
     "\"KDERRIG_ZPUTS_3256860768121_583114_BHVU1\", as the detector host does:\n"
@@ -61,10 +63,16 @@ const char* const USAGE =
     "--hold that many seconds after the last. Each record is written at once,\n"
     "or with --char-time a character at a time, sequence first and zero byte\n"
     "last, that many microseconds apart (0: no pause), as some hosts format\n"
-    "their line straight into the gate.\n";
+    "their line straight into the gate.\n"
+    "--listed, for tests on a busy machine: after each record, waits (up to\n"
+    "20 s, else fails) until Corvane's window lists one row more, then a\n"
+    "further part of Corvane's 15 ms tick, 7 ms more each record, so that the\n"
+    "writes meet the tick at every phase; every record must be one Corvane\n"
+    "lists, and the list must hold fewer than 501 rows.\n";
 
 // The options every command takes, for the gate and its writing.
 const std::vector<std::string> WRITING_OPTIONS = {"--wait", "--hold", "--char-time"};
+const std::vector<std::string> WRITING_FLAGS = {"--listed"};
 
 int Fail(const std::string& message)
 {
@@ -168,6 +176,34 @@ void PauseMicroseconds(double microseconds)
 struct Writing {
     double waitSeconds = 0, holdSeconds = 0;
     double charMicroseconds = -1; // below 0: each record at once
+    bool listed = false;
+};
+
+// Corvane's strike list, seen from outside as a test sees it.
+class CorvaneList {
+public:
+    // Rows now, or -1 while there is no Corvane window.
+    int Rows() const
+    {
+        HWND window = ::FindWindowA("#32770", "Corvane");
+        if (window == nullptr) return -1;
+        DWORD_PTR rows = 0;
+        if (!::SendMessageTimeoutA(::GetDlgItem(window, IDC_STRIKE_LIST), LVM_GETITEMCOUNT, 0, 0,
+                                   SMTO_NORMAL, 5000, &rows))
+            return -1;
+        return static_cast<int>(rows);
+    }
+    bool WaitForRows(int wanted) const
+    {
+        for (int waited = 0; waited < LISTED_TIMEOUT_MS; ++waited) {
+            if (Rows() >= wanted) return true;
+            ::Sleep(1);
+        }
+        return Rows() >= wanted;
+    }
+
+private:
+    static constexpr int LISTED_TIMEOUT_MS = 20000;
 };
 
 std::vector<std::string> WithWriting(std::vector<std::string> names)
@@ -176,8 +212,15 @@ std::vector<std::string> WithWriting(std::vector<std::string> names)
     return names;
 }
 
+std::vector<std::string> WithWritingFlags(std::vector<std::string> names)
+{
+    names.insert(names.end(), WRITING_FLAGS.begin(), WRITING_FLAGS.end());
+    return names;
+}
+
 bool WritingOptions(const Options& options, Writing& writing, std::string& error)
 {
+    writing.listed = HasFlag(options, "--listed");
     return NumberOption(options, "--wait", 0, 86400, writing.waitSeconds, error) &&
            NumberOption(options, "--hold", 0, 86400, writing.holdSeconds, error) &&
            NumberOption(options, "--char-time", 0, 100000, writing.charMicroseconds, error);
@@ -201,8 +244,10 @@ public:
     }
     void Write(const std::string& text, bool zero)
     {
+        const int rowsBefore = writing_.listed ? list_.Rows() : 0;
         Put(text, zero);
         ++written_;
+        if (writing_.listed) WaitUntilListed(text, rowsBefore + 1);
     }
     void WriteHeartbeat(const std::string& text)
     {
@@ -221,6 +266,16 @@ public:
     }
 
 private:
+    void WaitUntilListed(const std::string& text, int rows)
+    {
+        if (!list_.WaitForRows(rows)) {
+            std::fprintf(stderr, "gate-feed: Corvane's list did not show \"%s\" (%d rows, not %d)\n",
+                         text.c_str(), list_.Rows(), rows);
+            std::exit(1);
+        }
+        ::Sleep(static_cast<DWORD>(written_ * 7 % POLL_PERIOD_MS));
+    }
+
     void Put(const std::string& text, bool zero)
     {
         size_t size = text.size() + (zero ? 1 : 0);
@@ -237,6 +292,7 @@ private:
     }
 
     Writing writing_;
+    CorvaneList list_;
     CGateMapping region_;
     unsigned long written_ = 0;
     unsigned long heartbeats_ = 0;
@@ -255,7 +311,7 @@ int Send(int argc, char** argv)
     std::string error;
     double interval = 1000;
     Writing writing;
-    if (!ParseOptions(argc, argv, WithWriting({"--interval"}), {"--no-zero"}, options, error) ||
+    if (!ParseOptions(argc, argv, WithWriting({"--interval"}), WithWritingFlags({"--no-zero"}), options, error) ||
         !NumberOption(options, "--interval", 0, 3600000, interval, error) ||
         !WritingOptions(options, writing, error))
         return Fail(error);
@@ -286,7 +342,7 @@ int RunStorm(int argc, char** argv)
     if (!ParseOptions(argc, argv,
                       WithWriting({"--rate", "--duration", "--count", "--seed", "--heartbeat",
                                    "--distance-error", "--bearing-error", "--truth"}),
-                      {}, options, error) ||
+                      WithWritingFlags({}), options, error) ||
         !WritingOptions(options, writing, error) ||
         !NumberOption(options, "--distance-error", 0, 1, scatter.distanceFraction, error) ||
         !NumberOption(options, "--bearing-error", 0, 90, scatter.bearingDegrees, error) ||
@@ -328,7 +384,7 @@ int Replay(int argc, char** argv)
     std::string error;
     double speed = 1, minGap = MIN_RECORD_GAP_MS;
     Writing writing;
-    if (!ParseOptions(argc, argv, WithWriting({"--speed", "--min-gap"}), {}, options, error) ||
+    if (!ParseOptions(argc, argv, WithWriting({"--speed", "--min-gap"}), WithWritingFlags({}), options, error) ||
         !WritingOptions(options, writing, error) ||
         !NumberOption(options, "--speed", 0.001, 1e6, speed, error) ||
         !NumberOption(options, "--min-gap", 0, 60000, minGap, error))
@@ -365,7 +421,7 @@ int RunSeason(int argc, char** argv)
     if (!ParseOptions(argc, argv,
                       WithWriting({"--seed", "--days", "--distance-error", "--bearing-error", "--speed", "--truth",
                                    "--logs"}),
-                      {}, options, error) ||
+                      WithWritingFlags({}), options, error) ||
         !WritingOptions(options, writing, error) ||
         !NumberOption(options, "--seed", 0, 4294967295.0, seed, error) ||
         !NumberOption(options, "--days", 1, 366, days, error) ||

@@ -1,5 +1,6 @@
 // What Corvane remembers between runs: the window rectangle, three options
-// and three reserved values, kept in "corvane.ini" in the working directory.
+// and three reserved values. The gate, the log and the window read it; the
+// application loads and saves it (app/settings_file.h).
 #pragma once
 
 struct Settings {
@@ -17,10 +18,3 @@ struct Settings {
 };
 
 extern Settings settings;
-
-constexpr const char* SETTINGS_FILE_NAME = "corvane.ini";
-
-// Overwrites the fields the file supplies; a missing or odd file is no error.
-void LoadSettings();
-// Replaces the file only once the new one is written in full.
-void SaveSettings();

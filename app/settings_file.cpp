@@ -1,12 +1,10 @@
-#include "app/settings.h"
+#include "app/settings_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
-
-Settings settings;
 
 namespace {
 
