@@ -37,7 +37,7 @@ FAULTS='1|report/stream/cell_view.cpp|Approaching and Receding swapped|s/Trend::
 22|log/csv_reader.cpp|second 60 accepted|s/e\.seconds > 59/e.seconds > 60/
 23|log/calendar.cpp|the century'"'"'s leap rule dropped|s/\(year % 4 == 0 && year % 100 != 0\) \|\| year % 400 == 0/year % 4 == 0/
 24|log/csv_log.cpp|the backlog writing a line of another day into the open file|s/ && backlog\[written\]\.fileName == fileName//
-25|app/settings.cpp|a read-only settings file probed as writable|s/if \(probe == nullptr\) return errno == ENOENT;/if (probe == nullptr) return true;/
+25|app/settings_file.cpp|a read-only settings file probed as writable|s/if \(probe == nullptr\) return errno == ENOENT;/if (probe == nullptr) return true;/
 26|report/program/alarm.cpp|the first report of a watch a change while the state is clear|s/: now\.state\.state != WarningState::Clear;/: true;/
 27|report/program/alarm.cpp|the alarm log'"'"'s state and previous state swapped|s/WarningStateName\(w\.state\.state\) \+ "," \+ WarningStateName\(previous\)/WarningStateName(previous) + "," + WarningStateName(w.state.state)/
 28|report/program/options.cpp|a warning distance in miles converted by the wrong factor|s/o\.miles \? 1 \/ MILE_FACTOR : 1/o.miles ? MILE_FACTOR : 1/
