@@ -106,10 +106,13 @@ std::string Reason(const ThreatReason& r, const WarningSettings& settings, int64
                    int64_t today = 0)
 {
     if (r.source == ThreatSource::None) return "null";
-    return std::string("{\"source\":") + (r.source == ThreatSource::Strike ? "\"strike\"" : "\"cell\"") +
+    static const char* const SOURCES[] = {"null", "\"strike\"", "\"cell\"", "\"gone\""};
+    return std::string("{\"source\":") + SOURCES[static_cast<int>(r.source)] +
            ",\"at\":" + Quoted(IsoTimeText(r.at)) + ",\"bearing_deg\":" + Number(r.bearingDeg) +
            ",\"distance_km\":" + Number(r.distanceKm) +
-           (r.source == ThreatSource::Cell ? ",\"cell\":" + std::to_string(r.cell) : std::string()) +
+           (r.source != ThreatSource::Strike ? ",\"cell\":" + std::to_string(r.cell) : std::string()) +
+           (r.source == ThreatSource::Gone && r.lastNearAt > 0 ? ",\"last_near_at\":" + Quoted(IsoTimeText(r.lastNearAt))
+                                                               : std::string()) +
            ",\"text\":" + Quoted(ReasonText(r, settings, Units{}, now, today)) + "}";
 }
 
