@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "log/csv_reader.h"
+#include "log/calendar.h"
 
 const char* const REPORT_USAGE =
     "usage: corvane-report [options] FILE|DIR...\n"
@@ -85,7 +85,7 @@ bool ParseDuration(const std::string& text, int64_t& seconds)
             number = number * 10 + (text[i + digits++] - '0');
         if (digits == 0 || i + digits >= text.size()) return false;
         const char unit = text[i + digits];
-        const int64_t scale = unit == 's' ? 1 : unit == 'm' ? 60 : unit == 'h' ? 3600 : unit == 'd' ? 86400 : 0;
+        const int64_t scale = unit == 's' ? 1 : unit == 'm' ? MINUTE_SECONDS : unit == 'h' ? HOUR_SECONDS : unit == 'd' ? DAY_SECONDS : 0;
         if (scale == 0) return false;
         seconds += number * scale;
         i += digits + 1;
