@@ -15,7 +15,7 @@ mkdir -p "$work"
 cmake --preset native >/dev/null
 cmake --build --preset native -j 6 --target corvane-report make-logs tracking-bench >/dev/null
 rm -rf "$work/src" && mkdir -p "$work/src"
-git archive "$rev" | tar -x -C "$work/src"
+git archive "$rev" | tar -x -m -C "$work/src" # -m: new times, so that the build takes every file of rev
 cmake -S "$work/src" -B "$work/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$work/build" -j 6 --target corvane-report tracking-bench >/dev/null
 

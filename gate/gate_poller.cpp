@@ -4,6 +4,12 @@
 
 CGateMapping gateRegion;
 
+namespace {
+CLookClock performanceCounter;
+} // namespace
+
+LookClock* windowLookClock = &performanceCounter;
+
 long long CLookClock::Microseconds()
 {
     LARGE_INTEGER frequency, now;

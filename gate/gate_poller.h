@@ -18,3 +18,7 @@ public:
     long long Microseconds() override;
     void Wait() override;
 };
+
+// The clock the window's looks read: a CLookClock; the window tests set one
+// of their own.
+extern LookClock* windowLookClock;

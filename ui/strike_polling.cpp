@@ -40,8 +40,7 @@ void CStrikeDlg::PollGate()
 {
     POLL_TRACE(TraceMark::CycleStart);
     WindowReceivers receivers(*this);
-    CLookClock clock;
-    RunPollCycle(gateRegion.View(), receivers, clock);
+    RunPollCycle(gateRegion.View(), receivers, *windowLookClock);
 }
 
 void CStrikeDlg::StopPolling()

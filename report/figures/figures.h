@@ -68,7 +68,8 @@ struct DayCells {
 
 struct ReportFigures {
     int64_t from = 0, to = 0; // the span shown, inclusive
-    int64_t now = 0;          // the newest strike of the span: ages and "in 23 min" count from it
+    int64_t now = 0;          // the newest strike of the span, or now under --watch: ages and "in 23 min" count from it
+    int64_t clock = 0;        // the clock's time when the report was made; 0: not known
     int64_t binSeconds = 0;   // the bins cover the time from the first strike to the last
     TypeCounts counts;
     double dischargesPerMinute = 0; // over the time from the first strike to the last, a minute at least

@@ -45,15 +45,17 @@ ReportFigures Summarise(std::vector<Strike> strikes, int64_t from, int64_t to)
     return Summarise(kept, StrikeView(*kept), from, to);
 }
 
-ReportFigures Summarise(std::shared_ptr<const PackedStrikes> kept, StrikeView strikes, int64_t from, int64_t to)
+ReportFigures Summarise(std::shared_ptr<const PackedStrikes> kept, StrikeView strikes, int64_t from, int64_t to,
+                        int64_t chartsTo)
 {
     ReportFigures f;
     f.from = from;
     f.to = to;
-    f.now = strikes.back().time;
-    // Rates and bins over the time the strikes cover, not the span asked for.
-    const int64_t first = strikes.front().time, covered = f.now - first;
-    f.binSeconds = BinSecondsFor(covered);
+    const int64_t newest = strikes.empty() ? chartsTo : strikes.back().time;
+    f.now = std::max(newest, chartsTo);
+    // Rates over the time the strikes cover, the bins from the first strike on, not the span asked for.
+    const int64_t first = strikes.empty() ? f.now : strikes.front().time, covered = newest - first;
+    f.binSeconds = BinSecondsFor(f.now - first);
 
     const int64_t firstBin = FloorTo(first, f.binSeconds);
     const size_t binCount = static_cast<size_t>((f.now - firstBin) / f.binSeconds + 1);

@@ -20,5 +20,8 @@ StrikeView StrikesBetween(const PackedStrikes& strikes, int64_t from, int64_t to
 // Counts, bins, rate and the closest strike of the span's strikes (sorted,
 // at least one); cells are left to DescribeCells.
 ReportFigures Summarise(std::vector<Strike> strikes, int64_t from, int64_t to);
-// The same for strikes, a part of kept, which the figures then share.
-ReportFigures Summarise(std::shared_ptr<const PackedStrikes> kept, StrikeView strikes, int64_t from, int64_t to);
+// The same for strikes, a part of kept, which the figures then share; with
+// chartsTo, now is that moment (when later than the newest strike) and the
+// bins run to it, so that the strikes may be none.
+ReportFigures Summarise(std::shared_ptr<const PackedStrikes> kept, StrikeView strikes, int64_t from, int64_t to,
+                        int64_t chartsTo = INT64_MIN);

@@ -25,17 +25,23 @@ std::string WhereText(const ThreatReason& r, const Units& units)
     return DistanceText(r.distanceKm, units) + " " + CompassPoint(r.bearingDeg);
 }
 
+int64_t MinutesLeft(int64_t seconds)
+{
+    return (std::max<int64_t>(seconds, 1) + 59) / 60;
+}
+
 // "in 12 min", rounded up: the all clear never comes sooner than it says.
 std::string MinutesLeftText(int64_t seconds)
 {
-    return "in " + std::to_string((std::max<int64_t>(seconds, 1) + 59) / 60) + " min";
+    return "in " + std::to_string(MinutesLeft(seconds)) + " min";
 }
 
 // "Lightning 7 km SW at 17:31", "Cell 2 expected within 10 km at about 17:52, in 14 min"
 std::string ThreatText(const ThreatReason& r, const WarningFigures& w, const Units& units)
 {
-    if (r.source == ThreatSource::Strike) return "Lightning " + WhereText(r, units) + " at " + ClockText(r.at);
-    std::string text = ReasonText(r, w.settings, units);
+    if (r.source == ThreatSource::Strike)
+        return "Lightning " + WhereText(r, units) + " at " + ClockText(r.at, w.today);
+    std::string text = ReasonText(r, w.settings, units, w.now, w.today);
     if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     if (r.source == ThreatSource::Cell && r.at > w.now) text += ", " + FromNowText(r.at - w.now);
     return text;
@@ -43,13 +49,16 @@ std::string ThreatText(const ThreatReason& r, const WarningFigures& w, const Uni
 
 } // namespace
 
-std::string ReasonText(const ThreatReason& r, const WarningSettings& settings, const Units& units)
+std::string ReasonText(const ThreatReason& r, const WarningSettings& settings, const Units& units, int64_t now,
+                       int64_t today)
 {
-    if (r.source == ThreatSource::Strike) return "strike " + WhereText(r, units) + " at " + ClockText(r.at);
-    if (r.source == ThreatSource::Cell)
-        return "cell " + std::to_string(r.cell) + " expected within " + DistanceText(settings.warningKm, units) +
-               " at about " + ClockText(r.at);
-    return "";
+    const std::string at = ClockText(r.at, today);
+    if (r.source == ThreatSource::Strike) return "strike " + WhereText(r, units) + " at " + at;
+    if (r.source != ThreatSource::Cell) return "";
+    const std::string cell = "cell " + std::to_string(r.cell), within = DistanceText(settings.warningKm, units);
+    // A minute late at least: the forecast's own minute is not yet late.
+    if (now != INT64_MIN && now >= r.at + 60) return cell + " expected at " + at + ", not yet within " + within;
+    return cell + " expected within " + within + " at about " + at;
 }
 
 ThreatReason PresentReason(const WarningFigures& w)
@@ -78,28 +87,29 @@ std::string WarningBanner(const WarningFigures& w, const Units& units)
     switch (state.state) {
     case WarningState::Warning:
         return "Warning: go indoors now. " + ThreatText(PresentReason(w), w, units) + ". Stay in until " +
-               ClockText(state.AllClearAt(s)) + " at the earliest.";
+               ClockText(state.AllClearAt(s), w.today) + " at the earliest.";
     case WarningState::Countdown: {
         const ThreatReason last = PresentReason(w);
         const int64_t clearAt = state.AllClearAt(s);
-        std::string text = "Stay indoors until " + ClockText(clearAt) + ", " + MinutesLeftText(clearAt - w.now) +
-                           ", if nothing strikes within " + within + ". ";
+        std::string text = "Stay indoors until " + ClockText(clearAt, w.today) + ", " +
+                           MinutesLeftText(clearAt - w.now) + ", if nothing strikes within " + within + ". ";
         if (last.source == ThreatSource::Cell)
             return text + "Cell " + std::to_string(last.cell) + " last forecast within " + within + " at " +
-                   ClockText(last.at) + ".";
-        return text + "Last lightning " + WhereText(last, units) + " at " + ClockText(last.at) + ".";
+                   ClockText(last.at, w.today) + ".";
+        return text + "Last lightning " + WhereText(last, units) + " at " + ClockText(last.at, w.today) + ".";
     }
     case WarningState::Caution: {
         const ThreatReason r = PresentReason(w);
         const std::string threat = r.source == ThreatSource::Strike
                                        ? "a storm " + WhereText(r, units)
-                                       : ReasonText(r, s, units) + (r.at > w.now ? ", " + FromNowText(r.at - w.now) : "");
+                                       : ReasonText(r, s, units, w.now, w.today) +
+                                             (r.at > w.now ? ", " + FromNowText(r.at - w.now) : "");
         return "Caution: " + threat + "; watch for the next update.";
     }
     case WarningState::Clear:
         break;
     }
-    if (state.clearedAt > 0) return "All clear since " + ClockText(state.clearedAt) + ": you may go out.";
+    if (state.clearedAt > 0) return "All clear since " + ClockText(state.clearedAt, w.today) + ": you may go out.";
     return "All clear: no lightning within " + DistanceText(s.cautionKm, units) + ".";
 }
 
@@ -118,4 +128,15 @@ std::string WarningTitle(const WarningFigures& w, const Units& units)
     case WarningState::Clear: head = "All clear"; break;
     }
     return head + " - Corvane";
+}
+
+int64_t BannerChangesAt(const WarningFigures& w)
+{
+    const Warning& state = w.state;
+    if (!state.InForce()) return INT64_MAX;
+    const int64_t clearAt = state.AllClearAt(w.settings);
+    if (state.state == WarningState::Warning)
+        return std::max(w.now + 1, std::min(state.latest.at + WARNING_HOLD_SECONDS, clearAt));
+    // The minutes left tick down a minute before the all clear, and so on back.
+    return std::max(w.now + 1, clearAt - 60 * (MinutesLeft(clearAt - w.now) - 1));
 }

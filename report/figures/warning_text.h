@@ -9,8 +9,11 @@
 
 const char* WarningStateName(WarningState state); // "clear", "caution", "warning", "countdown"
 const char* WarningColour(WarningState state);
-// "strike 7 km SW at 17:31", "cell 2 expected within 10 km at about 17:52"
-std::string ReasonText(const ThreatReason& reason, const WarningSettings& settings, const Units& units);
+// "strike 7 km SW at 17:31", "cell 2 expected within 10 km at about 17:52";
+// told at now, a cell late for its forecast "cell 2 expected at 17:52, not
+// yet within 10 km", and a time not of today's day with its date.
+std::string ReasonText(const ThreatReason& reason, const WarningSettings& settings, const Units& units,
+                       int64_t now = INT64_MIN, int64_t today = 0);
 // What the state now stands on: in a warning, a strike within the warning
 // distance while it holds the warning, else the threat now (a cell's
 // forecast), else the latest; in the countdown the threat it counts from;
@@ -26,3 +29,7 @@ std::string WarningBanner(const WarningFigures& warning, const Units& units);
 // among others: "WARNING 7 km - Corvane", "STAY IN 12 min - Corvane",
 // "Caution 24 km - Corvane", "All clear - Corvane".
 std::string WarningTitle(const WarningFigures& warning, const Units& units);
+// When the banner next changes by the clock alone, after w.now: the
+// countdown's start, each of its minutes, the all clear; INT64_MAX when only
+// a strike can change it.
+int64_t BannerChangesAt(const WarningFigures& warning);

@@ -51,6 +51,16 @@ std::string ClockText(int64_t t)
     return text;
 }
 
+std::string ClockText(int64_t t, int64_t today)
+{
+    if (today == 0 || DayStart(t) == today) return ClockText(t);
+    const LogClock c = LogClockOf(t);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02u %02u:%02u", static_cast<long long>(c.year), c.month, c.day,
+                  c.hours, c.minutes);
+    return text;
+}
+
 std::string DateTimeText(int64_t t)
 {
     return Format("%04lld-%02u-%02u %02u:%02u:%02u", LogClockOf(t));
@@ -85,11 +95,16 @@ std::string FromNowText(int64_t seconds)
     return seconds > 0 ? "in " + std::string(amount) : std::string(amount) + " ago";
 }
 
-std::string DistanceText(double km, const Units& units)
+std::string DistanceNumber(double km, const Units& units)
 {
     char text[48];
-    std::snprintf(text, sizeof text, "%.0f %s", units.Distance(km), units.DistanceName());
+    std::snprintf(text, sizeof text, "%.0f", units.Distance(km));
     return text;
+}
+
+std::string DistanceText(double km, const Units& units)
+{
+    return DistanceNumber(km, units) + " " + units.DistanceName();
 }
 
 const char* TrendName(Trend trend)

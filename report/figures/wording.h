@@ -16,12 +16,15 @@ struct Units {
 
 std::string CompassPoint(double degrees); // one of the 16: "N", "NNE", ... "NNW"
 std::string ClockText(int64_t t);         // "17:42"
+// "17:42" on the day that starts at today (0: any day), else "2026-06-05 17:42".
+std::string ClockText(int64_t t, int64_t today);
 std::string DateTimeText(int64_t t);      // "2026-06-05 17:42:09"
 std::string IsoTimeText(int64_t t);       // "2026-06-05T17:42:09"
 // A moment of this computer's clock (seconds from 1970 UTC) as it shows it.
 std::string ComputerClockText(int64_t epochSeconds); // "2026-06-05 17:42:09"
 std::string FromNowText(int64_t seconds); // "in 23 min", "23 min ago", "now"
 std::string DistanceText(double km, const Units& units); // "24 km"
+std::string DistanceNumber(double km, const Units& units); // "24", rounded as DistanceText rounds
 const char* TrendName(Trend trend);       // "approaching", ...
 // A cell without a strike for this long has its last one named.
 constexpr int64_t CELL_GONE_SECONDS = 15 * 60;

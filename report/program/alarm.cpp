@@ -24,12 +24,14 @@ int64_t SteadySeconds()
         .count();
 }
 
+// The strike the reason names, rounded as the reason rounds it; else the
+// nearest discharge lately, so that the two never disagree.
 std::string NearestText(const WarningFigures& w)
 {
-    if (w.threat.nearestKm < 0) return "";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f", w.threat.nearestKm);
-    return text;
+    const ThreatReason reason = PresentReason(w);
+    const double km = reason.source == ThreatSource::Strike ? reason.distanceKm : w.threat.nearestKm;
+    if (km < 0) return "";
+    return DistanceNumber(km, Units{});
 }
 
 std::string AllClearText(const WarningFigures& w)

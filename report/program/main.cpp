@@ -12,6 +12,7 @@
 #include <malloc.h>
 #endif
 
+#include "log/calendar.h"
 #include "report/program/alarm.h"
 #include "report/program/clock.h"
 #include "report/base/file_names.h"
@@ -23,6 +24,7 @@
 #include "report/render/report_file.h"
 #include "report/program/session.h"
 #include "report/program/watch.h"
+#include "report/figures/warning_text.h"
 
 #ifndef CORVANE_VERSION
 #define CORVANE_VERSION "unknown"
@@ -82,22 +84,26 @@ bool Poll(LogSet& logs, Session& session, bool timings, bool& changed, std::stri
     return polled;
 }
 
-// The report's text from the session's figures, the warning as of the
-// clock's time (seconds as LogTimeSeconds); false with error.
+// The report's text from the session's figures as of the clock's time
+// (seconds as LogTimeSeconds); false with error.
 bool Render(const ReportOptions& options, const Session& session, const LogSet& logs, const Written& written,
             int64_t clock, std::string& text, WarningFigures& warning, std::string& error)
 {
     const Clock::time_point start = Clock::now();
     ReportFigures figures;
-    const std::optional<int64_t> newest = session.Newest();
-    const int64_t warningNow = ReportNow(options.span, newest.value_or(0), clock);
-    if (!session.Figures(newest.value_or(0), warningNow, figures, error)) return false;
+    const bool watched = options.watchSeconds > 0;
+    const int64_t newest = session.Newest().value_or(0);
+    const int64_t now = ReportNow(options.span, newest, clock, watched);
+    if (!session.Figures(watched ? std::max(newest, now) : newest, now, figures, error)) return false;
+    figures.clock = clock;
+    figures.warning.today = DayStart(clock);
     warning = figures.warning;
     const double figured = SecondsSince(start);
     const Units units{options.miles && !options.json};
     const RadarFigures radar = RadarOf(figures, units);
+    const std::vector<std::string> files = LogsOfTheSpan(logs.Files(), figures.from, figures.to);
     text = options.json ? ReportJson(figures, radar, logs.Files())
-                        : ReportHtml(figures, radar, units, logs.Files(), options.watchSeconds, written);
+                        : ReportHtml(figures, radar, units, files, options.watchSeconds, written);
     if (options.timings)
         std::fprintf(stderr, "corvane-report: %zu strikes; figures %.3f s, rendered %.3f s\n", figures.strikes.size(),
                      figured, SecondsSince(start) - figured);
@@ -180,11 +186,7 @@ int Watch(const ReportOptions& options, bool fromExplorer)
         std::printf("corvane-report: wrote %s\n", options.out.c_str());
         std::fflush(stdout);
         alarm.Report(warning);
-        // The all clear comes by the clock only to a report that follows it (not to an old log's).
-        const bool followsClock = options.span.now.given || warning.now >= clock - 1;
-        std::optional<int64_t> changeAt;
-        if (warning.state.InForce() && followsClock) changeAt = warning.state.AllClearAt(warning.settings);
-        timing.Wrote(now, clock, changeAt);
+        timing.Wrote(now, clock, BannerChangesAt(warning));
         if (fromExplorer) ShowOnConsole(console.Next(warning));
         if (fromExplorer && !opened) OpenInBrowser(options.out), opened = true;
     };

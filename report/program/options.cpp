@@ -18,11 +18,12 @@ const char* const REPORT_USAGE =
     "  --out FILE          the report (default corvane-report.html; with --json,\n"
     "                      standard output); - is standard output. Never a log:\n"
     "                      an input or any L*.csv is refused\n"
-    "  --last DURATION     only the last DURATION up to the newest strike:\n"
-    "                      90m, 2h, 1h30m, 1d\n"
+    "  --last DURATION     only the last DURATION up to the newest strike (under\n"
+    "                      --watch, up to now): 90m, 2h, 1h30m, 1d\n"
     "  --from TIME         only from TIME on, and\n"
     "  --to TIME           up to TIME: 2026-06-05 17:30, 2026-06-05T17:30:00,\n"
-    "                      2026-06-05, or 17:30 on the newest strike's day\n"
+    "                      2026-06-05, or 17:30: on --from's day after --from,\n"
+    "                      else on the newest strike's day\n"
     "  --miles             distances and speeds in miles\n"
     "  --json              the same figures as JSON (in km: not with --miles),\n"
     "                      no HTML\n"
@@ -30,11 +31,15 @@ const char* const REPORT_USAGE =
     "                      Corvane log's or cannot be true (by default such\n"
     "                      lines are left out, counted and named)\n"
     "  --watch SECONDS     keep running: look at the logs every SECONDS and write\n"
-    "                      the report anew when one changes; the page reloads\n"
-    "                      itself at the same interval\n"
+    "                      the report anew when one changes or the warning is\n"
+    "                      due to change; the page reloads itself at the same\n"
+    "                      interval; with --json, the JSON file (--out FILE)\n"
+    "                      is written anew at each update\n"
     "  --now TIME          the report as of TIME (as --to), the strikes after it\n"
-    "                      left out; default the clock's time, or the newest\n"
-    "                      strike of a log more than a day old\n"
+    "                      left out; with --watch the clock starts at TIME.\n"
+    "                      Default the clock's time; a past span is as of its\n"
+    "                      end, and a one-off report of logs more than a day\n"
+    "                      old a replay as of their newest strike\n"
     "  --warning-distance D  lightning within D, or a cell forecast there within\n"
     "                      minutes, warns (default 10 km, 6 mi)\n"
     "  --caution-distance D  lightning within D cautions (default 30 km, 19 mi)\n"
@@ -195,7 +200,8 @@ bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& o, 
     }
     if (o.help || o.version) return true;
     if (o.span.lastSeconds > 0 && o.span.from.given) return error = "--last and --from cannot be given together", false;
-    if (o.json && o.watchSeconds > 0) return error = "--json and --watch cannot be given together", false;
+    if (o.json && o.watchSeconds > 0 && !o.outGiven)
+        return error = "--json with --watch writes the JSON file anew at each update: name it with --out FILE", false;
     if (o.json && o.miles)
         return error = "--json always gives kilometres (its fields end in _km); leave out --miles", false;
     if (o.json && !o.outGiven) o.out = STANDARD_OUTPUT;

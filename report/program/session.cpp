@@ -13,6 +13,10 @@ namespace {
 constexpr int64_t DAY = 86400;
 // Bad lines named on the page; the rest are counted.
 constexpr size_t NAMED_SKIPPED_LINES = 5;
+// A day without a strike has the warning clear and every cell ended (within
+// the clear time, the time a cell is carried on, the time it may be found
+// again): from then on the stream is the same at every minute.
+constexpr int64_t SETTLED_SECONDS = DAY;
 
 bool ByTime(const Strike& a, const Strike& b)
 {
@@ -172,23 +176,27 @@ bool Session::Wanted(int64_t day, std::optional<int64_t> newest) const
     return day + DAY > StreamStartFor(from) && day - DAY <= to;
 }
 
-bool Session::Figures(int64_t now, int64_t warningNow, ReportFigures& figures, std::string& error) const
+bool Session::Figures(int64_t end, int64_t warningNow, ReportFigures& figures, std::string& error) const
 {
     if (!fed_) return error = "no strikes in the logs", false;
     int64_t from = 0, to = 0;
-    ResolveSpan(settings_.span, oldest_, now, from, to);
+    ResolveSpan(settings_.span, oldest_, newest_, end, from, to);
     // Only two times given can be backwards; a --from after the newest strike finds none.
     if (from > to && settings_.span.to.given)
         return error = "the span is backwards: it starts at " + DateTimeText(from) + ", after its end at " +
                        DateTimeText(to),
                false;
     const StrikeView strikes = StrikesBetween(*strikes_, from, to);
-    if (strikes.empty()) return error = "no strikes from " + DateTimeText(from) + " to " + DateTimeText(to), false;
-    figures = Summarise(strikes_, strikes, from, to);
+    // A watched span that reaches the newest strike runs on to now, with strikes or without.
+    const bool live = settings_.watched && warningNow >= trackedTo_ && from <= to &&
+                      (strikes.empty() ? to >= trackedTo_ : strikes.back().time == trackedTo_);
+    if (strikes.empty() && !live)
+        return error = "no strikes from " + DateTimeText(from) + " to " + DateTimeText(to), false;
+    figures = Summarise(strikes_, strikes, from, to, live ? warningNow : INT64_MIN);
     const int64_t shownTo = std::max(figures.to, warningNow);
-    if (figures.now == trackedTo_) {
+    if (!live && figures.now == trackedTo_) {
         DescribeCells(stream_.Cells(figures.now), figures);
-    } else {
+    } else if (!live) {
         // A span that ends before the newest strike is streamed anew up to its
         // end, as every report's, and on to a now before the newest strike (--now).
         const PackedStrikes& kept = *strikes_;
@@ -202,11 +210,22 @@ bool Session::Figures(int64_t now, int64_t warningNow, ReportFigures& figures, s
             figures.warning = anew.Figures(figures.from, shownTo);
         }
     }
-    // The warning goes on from the stream to its own now (the clock's).
+    // The warning goes on from the stream to its own now (the clock's); a live report's cells with it.
+    // Long after the newest strike only the clock moves on: the stream is looked at until it settled.
     if (warningNow >= trackedTo_) {
         Stream ahead = stream_;
-        ahead.Tick(warningNow);
+        const int64_t settled = std::min(warningNow, trackedTo_ + SETTLED_SECONDS);
+        ahead.Tick(settled);
         figures.warning = ahead.Figures(figures.from, shownTo);
+        if (settled < warningNow) {
+            figures.warning.now = warningNow;
+            if (!figures.warning.periods.empty() && figures.warning.periods.back().end == settled)
+                figures.warning.periods.back().end = warningNow;
+        }
+        if (live) {
+            ahead.AdvanceTo(settled);
+            DescribeCells(ahead.Cells(figures.now), figures);
+        }
     }
     figures.skippedLines = skipped_;
     figures.firstSkipped = firstSkipped_;

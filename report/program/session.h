@@ -36,10 +36,11 @@ public:
     std::optional<int64_t> Newest() const;
     // Whether a log dated day may hold strikes of the span or of its stream before it.
     bool Wanted(int64_t day, std::optional<int64_t> newest) const;
-    // The figures up to now, and the warning as issued live up to
-    // warningNow; false with error when the span is backwards or holds no
-    // strike.
-    bool Figures(int64_t now, int64_t warningNow, ReportFigures& figures, std::string& error) const;
+    // The figures of the span (one without --to ends at end), and the
+    // warning as issued live up to warningNow; watched, a span that reaches
+    // the newest strike runs on to warningNow. False with error when the span
+    // is backwards or holds no strike (and does not run on).
+    bool Figures(int64_t end, int64_t warningNow, ReportFigures& figures, std::string& error) const;
     bool Figures(int64_t now, ReportFigures& figures, std::string& error) const
     {
         return Figures(now, now, figures, error);

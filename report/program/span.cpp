@@ -2,28 +2,41 @@
 
 #include <algorithm>
 
-#include "log/csv_reader.h"
+#include "log/calendar.h"
 
 namespace {
 
-int64_t Resolve(const GivenTime& time, int64_t newest)
+constexpr int64_t DAY = 86400;
+
+int64_t Resolve(const GivenTime& time, int64_t day)
 {
     if (time.hasDate) return time.seconds;
-    return DayStart(newest) + time.seconds;
+    return DayStart(day) + time.seconds;
+}
+
+// The day a time without a date is of.
+int64_t DayOfBareTimes(const SpanAsked& span, int64_t newest)
+{
+    return span.from.given && span.from.hasDate ? span.from.seconds : newest;
 }
 
 } // namespace
 
-int64_t ReportNow(const SpanAsked& span, int64_t newest, int64_t clock)
+int64_t ReportNow(const SpanAsked& span, int64_t newest, int64_t clock, bool watched)
 {
-    if (span.now.given) return Resolve(span.now, newest);
-    return clock < newest || clock - newest > 86400 ? newest : clock;
+    const int64_t day = DayOfBareTimes(span, newest);
+    if (span.now.given) return Resolve(span.now, day);
+    int64_t now = clock;
+    if (clock < newest || (!watched && clock - newest > DAY)) now = newest;
+    if (span.to.given) now = std::min(now, Resolve(span.to, day));
+    return now;
 }
 
-void ResolveSpan(const SpanAsked& span, int64_t oldest, int64_t newest, int64_t& from, int64_t& to)
+void ResolveSpan(const SpanAsked& span, int64_t oldest, int64_t newest, int64_t end, int64_t& from, int64_t& to)
 {
-    to = span.to.given ? Resolve(span.to, newest) : newest;
-    if (span.now.given) to = std::min(to, Resolve(span.now, newest));
+    const int64_t day = DayOfBareTimes(span, newest);
+    to = span.to.given ? Resolve(span.to, day) : end;
+    if (span.now.given) to = std::min(to, Resolve(span.now, day));
     if (span.from.given)
         from = Resolve(span.from, newest);
     else if (span.lastSeconds > 0)

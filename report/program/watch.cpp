@@ -13,7 +13,7 @@ WatchTiming::WatchTiming(const GivenTime& now) : now_(now) {}
 int64_t WatchTiming::Clock(std::optional<int64_t> newest)
 {
     if (!now_.given) return clock_.Now();
-    if (!fromNow_) fromNow_.emplace(ReportNow(SpanAsked{0, {}, {}, now_}, newest.value_or(0), 0));
+    if (!fromNow_) fromNow_.emplace(ReportNow(SpanAsked{0, {}, {}, now_}, newest.value_or(0), 0, true));
     return fromNow_->Now();
 }
 
@@ -22,11 +22,11 @@ bool WatchTiming::Due(bool logsChanged, int64_t computerNow, int64_t clock) cons
     return ShouldRewrite(state_, logsChanged, computerNow) || clock / 60 != writtenClockMinute_ || clock >= changeAt_;
 }
 
-void WatchTiming::Wrote(int64_t computerNow, int64_t clock, std::optional<int64_t> changeAt)
+void WatchTiming::Wrote(int64_t computerNow, int64_t clock, int64_t changeAt)
 {
     state_ = {false, computerNow / REWRITE_SECONDS};
     writtenClockMinute_ = clock / 60;
-    changeAt_ = changeAt.value_or(INT64_MAX);
+    changeAt_ = changeAt;
 }
 
 bool WatchTiming::Failed(int64_t computerNow)

@@ -38,8 +38,8 @@ public:
     // Whether a look at computerNow (seconds from 1970) and clock writes the report.
     bool Due(bool logsChanged, int64_t computerNow, int64_t clock) const;
     // The report was written as of clock; its warning changes by the clock
-    // alone at changeAt (none: only when a strike comes).
-    void Wrote(int64_t computerNow, int64_t clock, std::optional<int64_t> changeAt);
+    // alone at changeAt (INT64_MAX: only when a strike comes).
+    void Wrote(int64_t computerNow, int64_t clock, int64_t changeAt);
     // The try failed; whether to say so (once a minute).
     bool Failed(int64_t computerNow);
 

@@ -84,6 +84,21 @@ std::optional<int64_t> LogNameDay(const std::string& path)
     return MidnightOf(log->year, log->month, log->day);
 }
 
+std::vector<std::string> LogsOfTheSpan(const std::vector<std::string>& files, int64_t from, int64_t to)
+{
+    std::vector<std::string> used;
+    for (const std::string& file : files) {
+        const std::optional<int64_t> day = LogNameDay(file);
+        if (!day || (*day >= DayStart(from) && *day <= to)) used.push_back(file);
+    }
+    return used;
+}
+
+bool NameGivesNoUnit(const std::string& path)
+{
+    return !LogNameDay(path) && !IsMileLogName(path);
+}
+
 LogTail::LogTail(std::string path) : path_(std::move(path)), miles_(IsMileLogName(path_)), nameDay_(LogNameDay(path_))
 {
 }

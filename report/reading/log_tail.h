@@ -31,6 +31,11 @@ const char* ImpossibleStrike(const Strike& strike, int64_t logDay);
 // The day a log's name dates it, "L20260605.csv" or "L20260605M.csv", as
 // seconds of its start; none for other names.
 std::optional<int64_t> LogNameDay(const std::string& path);
+// Of files, the logs of the span's days from..to, and those whose names give no day.
+std::vector<std::string> LogsOfTheSpan(const std::vector<std::string>& files, int64_t from, int64_t to);
+// Whether a log's name says nothing of its unit (not L<date>.csv, nor a
+// mile log's): its distances are read as kilometres.
+bool NameGivesNoUnit(const std::string& path);
 
 struct TailRead {
     PackedStrikes strikes; // as read, not sorted

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "log/calendar.h"
+#include "report/reading/log_tail.h"
 #include "report/render/page_alert.h"
 #include "report/render/render_svg.h"
 #include "report/figures/warning_text.h"
@@ -28,6 +29,7 @@ const char* const STYLE =
     "th{color:#8fa3b8;font-weight:normal;white-space:nowrap}"
     ".note{color:#8fa3b8;font-size:12px;max-width:640px}"
     ".skipped{color:#ffb86b}.skipped code{font-size:12px}"
+    ".replay{background:#2a3b52;color:#fff;padding:6px 10px;font-weight:bold}"
     ".stale-note{display:none;background:#5a1d1d;color:#fff;padding:6px 10px}"
     ".stale .stale-note{display:block}"
     ".banner{margin:0 0 12px;padding:10px 16px;border-radius:4px;color:#fff;font-size:18px;font-weight:bold}"
@@ -153,8 +155,13 @@ std::string TypeTable(const ReportFigures& f, const Units& units)
     std::snprintf(rate, sizeof rate, "%.1f", f.dischargesPerMinute);
     row("all discharges", CountText(f.counts.Discharges()));
     row("noise", CountText(f.counts.noise));
-    row("per minute", std::string(rate) + " (" + ClockText(f.strikes.front().time) + "&#8211;" + ClockText(f.now) +
-                          ")");
+    if (!f.strikes.empty()) {
+        // Over the strikes' time; with dates when it runs over midnight.
+        const int64_t first = f.strikes.front().time, last = f.strikes.back().time;
+        const bool oneDay = DayStart(first) == DayStart(last);
+        const auto at = [&](int64_t t) { return oneDay ? ClockText(t) : DateTimeText(t).substr(0, 16); };
+        row("per minute", std::string(rate) + " (" + at(first) + "&#8211;" + at(last) + ")");
+    }
     const std::string when = f.to - f.from > DAY_SECONDS ? DateTimeText(f.closest.time) : DateTimeText(f.closest.time).substr(11);
     if (f.hasClosest)
         row("closest", DistanceText(f.closest.distanceKm, units) + " " + CompassPoint(f.closest.bearingDeg) + " at " +
@@ -162,6 +169,35 @@ std::string TypeTable(const ReportFigures& f, const Units& units)
     else
         row("closest", "none");
     return html + "</table></div>";
+}
+
+// ", newest strike ...", and under --watch the now it runs to when that is later.
+std::string NewestText(const ReportFigures& f)
+{
+    std::string text = f.strikes.empty() ? ", no strike in it"
+                                         : ", newest strike " + DateTimeText(f.strikes.back().time);
+    if (f.strikes.empty() || f.now > f.strikes.back().time) text += ", now " + DateTimeText(f.now);
+    return text;
+}
+
+// A report as of a moment before the clock's says so, with the date.
+std::string ReplayNote(const ReportFigures& f)
+{
+    if (f.clock == 0 || f.warning.now >= f.clock - 60) return "";
+    return "<p class=\"replay\" id=\"replay\">A replay: the warning and the figures as they stood at " +
+           DateTimeText(f.warning.now).substr(0, 16) + ", not now (" + DateTimeText(f.clock).substr(0, 16) +
+           ").</p>";
+}
+
+// Logs whose names say nothing of their unit are read in kilometres, and said to be.
+std::string UnitNote(const std::vector<std::string>& files)
+{
+    std::string named;
+    for (const std::string& file : files)
+        if (NameGivesNoUnit(file)) named += (named.empty() ? "" : ", ") + EscapeHtml(file);
+    if (named.empty()) return "";
+    return "<p class=\"note\" id=\"unit-note\">Read in kilometres, as their names do not say: " + named +
+           " (a log in miles is named as Corvane names it, L&lt;date&gt;M.csv).</p>";
 }
 
 // The lines of the logs left out, counted, the first few named.
@@ -252,7 +288,7 @@ std::string ReportHtml(const ReportFigures& f, const RadarFigures& radarFigures,
     // Only a watched page can see a warning begin.
     const bool alerts = refreshSeconds > 0 && f.warning.shown;
     html += "<title>" + EscapeHtml(title) + "</title><style>" + std::string(STYLE) + "</style>" +
-            (alerts ? PAGE_ALERT_SCRIPT : "") + "</head><body>\n" + Banner(f, units);
+            (alerts ? PAGE_ALERT_SCRIPT : "") + "</head><body>\n" + Banner(f, units) + ReplayNote(f);
     if (alerts)
         html += PageAlertCall(f.warning, units) +
                 "<p class=\"alert-note\">Click anywhere on this page to let it sound an alarm, and show a "
@@ -261,7 +297,7 @@ std::string ReportHtml(const ReportFigures& f, const RadarFigures& radarFigures,
         html += "<p class=\"stale-note\">This page is no longer updated: corvane-report --watch last wrote it at " +
                 EscapeHtml(written.text) + ".</p>";
     html += "<h1>Storm report</h1><p class=\"sub\">" + DateTimeText(f.from) + " to " + DateTimeText(f.to) +
-            ", newest strike " + DateTimeText(f.now) + " (the logs' clock). From ";
+            NewestText(f) + " (the logs' clock). From ";
     if (files.size() > MAX_NAMED_FILES)
         html += CountText(static_cast<int64_t>(files.size())) + " logs, " + EscapeHtml(files.front()) + " to " +
                 EscapeHtml(files.back());
@@ -270,7 +306,7 @@ std::string ReportHtml(const ReportFigures& f, const RadarFigures& radarFigures,
     const Radar radar = DrawRadar(f, radarFigures, units);
     html += ".";
     if (!written.text.empty()) html += " Written " + EscapeHtml(written.text) + " (this computer&#8217;s clock).";
-    html += "</p>\n" + SkippedLines(f) + "<div class=\"grid\"><div><h2>Radar</h2>" + radar.svg +
+    html += "</p>\n" + UnitNote(files) + SkippedLines(f) + "<div class=\"grid\"><div><h2>Radar</h2>" + radar.svg +
             AgeLegend(radarFigures) + RingLegend(f, units) + "</p>" +
             RadarNote(radar, units) +
             "</div>\n<div><h2>Strikes per minute, every " +

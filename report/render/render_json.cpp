@@ -101,14 +101,16 @@ std::string Days(const ReportFigures& f)
     return json;
 }
 
-std::string Reason(const ThreatReason& r, const WarningSettings& settings)
+// Told at now (INT64_MIN: as at its own start) on the day today begins, as the banner tells it.
+std::string Reason(const ThreatReason& r, const WarningSettings& settings, int64_t now = INT64_MIN,
+                   int64_t today = 0)
 {
     if (r.source == ThreatSource::None) return "null";
     return std::string("{\"source\":") + (r.source == ThreatSource::Strike ? "\"strike\"" : "\"cell\"") +
            ",\"at\":" + Quoted(IsoTimeText(r.at)) + ",\"bearing_deg\":" + Number(r.bearingDeg) +
            ",\"distance_km\":" + Number(r.distanceKm) +
            (r.source == ThreatSource::Cell ? ",\"cell\":" + std::to_string(r.cell) : std::string()) +
-           ",\"text\":" + Quoted(ReasonText(r, settings, Units{})) + "}";
+           ",\"text\":" + Quoted(ReasonText(r, settings, Units{}, now, today)) + "}";
 }
 
 // The state now, as the banner says it, and the history over the span.
@@ -120,7 +122,7 @@ std::string WarningJson(const WarningFigures& w)
                        ",\"in_force_since\":" + (s.InForce() ? Quoted(IsoTimeText(s.warnedSince)) : "null") +
                        ",\"all_clear_at\":" + (s.InForce() ? Quoted(IsoTimeText(s.AllClearAt(w.settings))) : "null") +
                        ",\"nearest_km\":" + (w.threat.nearestKm < 0 ? "null" : Number(w.threat.nearestKm)) +
-                       ",\"reason\":" + Reason(PresentReason(w), w.settings) +
+                       ",\"reason\":" + Reason(PresentReason(w), w.settings, w.now, w.today) +
                        ",\"text\":" + Quoted(WarningBanner(w, Units{})) +
                        ",\"title\":" + Quoted(WarningTitle(w, Units{})) +
                        ",\"settings\":{\"warning_km\":" + Number(w.settings.warningKm) +

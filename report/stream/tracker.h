@@ -58,7 +58,6 @@ private:
         double share = 1;
     };
     struct Track {
-        CellLife life = CellLife::New;
         CellHistory history;                     // its number (once confirmed), strikes and trail
         TrackEstimate moving, settledMoving;     // settled: without the recent strikes
         StandingEstimate standing, settledStanding;
@@ -69,6 +68,7 @@ private:
         int64_t oddsAt = 0;                      // the time of the odds' last strike
         int64_t nextTrailAt = 0;
         bool twoGroupsSeen = false;              // at the last split check
+        CellLife life = CellLife::New;
         // Over the open frame no strike farther than this from here falls in its gate.
         Vec2 reachCentre;
         double reachKm = 1e9;
@@ -141,6 +141,7 @@ private:
     ClutterMap clutter_;                      // the strikes of no confirmed cell
     std::vector<CellView> lostCells_;         // as each was at its end
     std::vector<size_t> reacquired_;
+    bool reacquiredToErase_ = false;          // a record Reacquired is still among the tracks
     std::vector<Candidate> claimCandidates_; // Claim's, kept so that a strike allocates nothing
     int64_t idDay_ = INT64_MIN;
     int confirmedToday_ = 0;

@@ -79,10 +79,14 @@ void Tracker::Reacquire(Track& track, Track& before)
     }
     before.life = CellLife::Reacquired;
     before.reachKm = -1;
+    reacquiredToErase_ = true;
 }
 
 void Tracker::EraseReacquired()
 {
+    // Asked after every strike; a cell is reacquired now and then.
+    if (!reacquiredToErase_) return;
+    reacquiredToErase_ = false;
     auto reacquired = [](const Track& track) { return track.life == CellLife::Reacquired; };
     std::erase_if(tracks_, reacquired);
     std::erase_if(lostTracks_, reacquired);

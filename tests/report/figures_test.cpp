@@ -99,6 +99,8 @@ TEST(Options, SpansFromLastFromAndTo)
         {{"--from", "11:00", "L.csv"}, NOON - 3600, NOON},
         {{"--from", "2026-06-04T23:00", "--to", "2026-06-05 01:30:15", "L.csv"}, NOON - 13 * 3600, NOON - 10 * 3600 - 1800 + 15},
         {{"--to", "2026-06-04", "L.csv"}, NOON - 86400, NOON - 12 * 3600 - 1},
+        // A bare time after --from is of --from's day, not the newest strike's.
+        {{"--from", "2026-06-04 15:00", "--to", "18:00", "L.csv"}, NOON - 21 * 3600, NOON - 18 * 3600},
     };
     for (const Case& c : cases) {
         int64_t from = 0, to = 0;
@@ -106,6 +108,29 @@ TEST(Options, SpansFromLastFromAndTo)
         EXPECT_EQ(from, c.from) << c.args[1];
         EXPECT_EQ(to, c.to) << c.args[1];
     }
+}
+
+// The moment a report is as of, by the clock and the newest strike (noon).
+TEST(Options, TheReportsNowIsTheClocksUnderWatchAndAReplayOfOldLogsOnce)
+{
+    const int64_t day = 86400;
+    const struct {
+        std::vector<std::string> args;
+        int64_t clock;
+        bool watched;
+        int64_t now;
+    } cases[] = {
+        {{"L.csv"}, NOON + 600, false, NOON + 600},                  // the clock
+        {{"L.csv"}, NOON - 600, false, NOON},                        // a clock behind the logs
+        {{"L.csv"}, NOON + 2 * day, false, NOON},                    // a replay of old logs
+        {{"L.csv"}, NOON + 2 * day, true, NOON + 2 * day},           // a watch follows the clock
+        {{"L.csv"}, NOON - 600, true, NOON},                         // ... not behind the logs
+        {{"--to", "11:00", "L.csv"}, NOON + 600, false, NOON - 3600}, // a past span: as of its end
+        {{"--to", "11:00", "L.csv"}, NOON + 2 * day, false, NOON - 3600},
+        {{"--now", "10:00", "L.csv"}, NOON + 600, false, NOON - 2 * 3600},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReportNow(Parsed(c.args).span, NOON, c.clock, c.watched), c.now) << c.args[0] << " " << c.clock;
 }
 
 TEST(Options, RefusesWhatItCannotMeanWithAMessage)
@@ -125,6 +150,7 @@ TEST(Options, RefusesWhatItCannotMeanWithAMessage)
         {{"--miles", "--json", "L.csv"}, "--json always gives kilometres"},
         {{"--strict=yes", "L.csv"}, "option --strict takes no value"},
         {{"--watch", "1", "--out", "-", "L.csv"}, "--watch writes a file again and again"},
+        {{"--json", "--watch", "1", "L.csv"}, "--json with --watch writes the JSON file anew"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -295,4 +295,23 @@ TEST(Watch, RewritesOnChangeAfterAFailureAndOnceAMinute)
     for (const auto& c : cases) EXPECT_EQ(ShouldRewrite(c.state, c.changed, c.now), c.rewrite) << c.now;
 }
 
+// Written at 12:10:05 of the clock, its banner due to change at 12:10:30:
+// written again then, not at the next minute, nor before.
+TEST(Watch, RewritesWhenTheBannerIsDueToChange)
+{
+    const int64_t computer = 29677680 * 60, clock = NOON + 10 * 60 + 5;
+    WatchTiming timing{GivenTime{}};
+    EXPECT_TRUE(timing.Due(false, computer, clock)); // nothing written yet
+    timing.Wrote(computer, clock, clock + 25);
+    EXPECT_FALSE(timing.Due(false, computer + 1, clock + 24));
+    EXPECT_TRUE(timing.Due(false, computer + 1, clock + 25));
+    EXPECT_TRUE(timing.Due(true, computer + 1, clock + 1)); // a new line
+    timing.Wrote(computer, clock, INT64_MAX);
+    EXPECT_FALSE(timing.Due(false, computer + 30, clock + 30));
+    EXPECT_TRUE(timing.Due(false, computer + 30, clock + 55)); // the clock's minute turned
+    EXPECT_TRUE(timing.Failed(computer + 40));
+    EXPECT_FALSE(timing.Failed(computer + 41)); // said once a minute
+    EXPECT_TRUE(timing.Due(false, computer + 41, clock + 41));
+}
+
 } // namespace

@@ -26,6 +26,8 @@ wait_for() {
 }
 
 { line 0 90.0 25; line 600 225.0 7; } >L20260605.csv
+# Read on the logs' day: the banners' times need no date.
+export CORVANE_REPORT_CLOCK="2026-06-05 13:00:00"
 
 # --now: a countdown after the near strike, the all clear 30 minutes on; the JSON's state is the banner's.
 "$report" --json --now "2026-06-05 12:20" L20260605.csv >at1220.json || fail "--now failed"

@@ -396,6 +396,68 @@ TEST(WarningBanner, SaysTheStateItsReasonAndTimesInWords)
     for (const Case& c : cases) EXPECT_EQ(WarningBanner(c.figures, Units{c.miles}), c.text);
 }
 
+// Told at a moment the reader's day is not, or after a cell's forecast has passed.
+TEST(WarningBanner, DatesTimesOfAnotherDayAndSaysWhenACellIsLate)
+{
+    const ThreatReason strike{ThreatSource::Strike, T0 + 31 * MIN, 225, 7, 0};
+    const ThreatReason cell{ThreatSource::Cell, T0 + 52 * MIN, 270, 24, 2};
+    auto figures = [&](WarningState state, int64_t now, Threat threat, int64_t today) {
+        WarningFigures f;
+        f.shown = true;
+        f.now = now;
+        f.today = today;
+        f.state.state = state;
+        f.state.latest = strike;
+        f.threat = threat;
+        return f;
+    };
+    const int64_t sameDay = T0 - 17 * 3600, nextDay = sameDay + 86400;
+    const struct {
+        WarningFigures figures;
+        const char* text;
+    } cases[] = {
+        {figures(WarningState::Warning, T0 + 31 * MIN, Warns(strike), sameDay),
+         "Warning: go indoors now. Lightning 7 km SW at 17:31. Stay in until 18:01 at the earliest."},
+        {figures(WarningState::Warning, T0 + 31 * MIN, Warns(strike), nextDay),
+         "Warning: go indoors now. Lightning 7 km SW at 2024-10-04 17:31. Stay in until 2024-10-04 18:01 at the "
+         "earliest."},
+        {figures(WarningState::Countdown, T0 + 49 * MIN, {}, nextDay),
+         "Stay indoors until 2024-10-04 18:01, in 12 min, if nothing strikes within 10 km. Last lightning 7 km SW "
+         "at 2024-10-04 17:31."},
+        {figures(WarningState::Caution, T0 + 52 * MIN, Cautions(cell), sameDay),
+         "Caution: cell 2 expected within 10 km at about 17:52; watch for the next update."},
+        {figures(WarningState::Caution, T0 + 60 * MIN, Cautions(cell), sameDay),
+         "Caution: cell 2 expected at 17:52, not yet within 10 km; watch for the next update."},
+        {figures(WarningState::Caution, T0 + 60 * MIN, Cautions(cell), nextDay),
+         "Caution: cell 2 expected at 2024-10-04 17:52, not yet within 10 km; watch for the next update."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WarningBanner(c.figures, Units{}), c.text);
+}
+
+// A watch writes the page again when the banner changes with no new strike.
+TEST(WarningBanner, ChangesByTheClockAtTheCountdownItsMinutesAndTheAllClear)
+{
+    const ThreatReason strike{ThreatSource::Strike, T0 + 10 * MIN + 30, 225, 7, 0}; // 17:10:30
+    auto figures = [&](WarningState state, int64_t now) {
+        WarningFigures f;
+        f.now = now;
+        f.state.state = state;
+        f.state.latest = f.state.lastStrike = strike;
+        return f;
+    };
+    const struct {
+        WarningState state;
+        int64_t now, changesAt;
+    } cases[] = {
+        {WarningState::Warning, T0 + 12 * MIN, T0 + 20 * MIN + 30},   // the countdown, ten minutes on
+        {WarningState::Countdown, T0 + 20 * MIN + 30, T0 + 21 * MIN + 30}, // "in 20 min" to "in 19 min"
+        {WarningState::Countdown, T0 + 39 * MIN + 40, T0 + 40 * MIN + 30}, // "in 1 min" to the all clear
+        {WarningState::Clear, T0 + 41 * MIN, INT64_MAX},
+        {WarningState::Caution, T0 + 41 * MIN, INT64_MAX},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BannerChangesAt(figures(c.state, c.now)), c.changesAt) << c.now - T0;
+}
+
 // The tab's title: the state first, in capitals while people must stay in,
 // what to look at next, then whose page it is.
 TEST(WarningTitle, TellsTheStateInAFewWords)

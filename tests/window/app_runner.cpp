@@ -21,10 +21,23 @@ BOOL CALLBACK FindDialog(HWND window, LPARAM found)
     return FALSE;
 }
 
+// Every look a tick after the one before, whoever sends the timer message.
+class LooksATickApart : public LookClock {
+public:
+    long long Microseconds() override { return now_ += POLL_PERIOD_MS * 1000LL; }
+    void Wait() override {}
+
+private:
+    long long now_ = 0;
+};
+
+LooksATickApart testClock;
+
 } // namespace
 
 AppRunner::AppRunner()
 {
+    windowLookClock = &testClock;
     settings = Settings{};
     gateRecord = GateRecord{};
     lastSequence = 0;

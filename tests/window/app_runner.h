@@ -23,7 +23,8 @@ public:
 
     // One poll cycle, run by the window's own thread.
     void Tick() const { ::SendMessageA(window_, WM_TIMER, 69, 0); }
-    // The two ticks a new record needs: one notes its text, the next takes it.
+    // The two ticks a new record needs: one keeps its text, the next takes it
+    // (every look reads the clock a tick after the one before).
     void Look() const { Tick(), Tick(); }
     void Click(int id) const { ::SendMessageA(control(id), BM_CLICK, 0, 0); }
     // A key as the dialog's keyboard handling sees it, at the focused control.
