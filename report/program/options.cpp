@@ -46,8 +46,10 @@ const char* const REPORT_USAGE =
     "  --lead-time DURATION  a cell forecast within the warning distance this soon\n"
     "                      cautions (default 30m)\n"
     "  --clear-time DURATION  the all clear after this long with nothing at\n"
-    "                      warning level (default 30m); sooner only when the\n"
-    "                      cell that made the threat is seen moving away\n"
+    "                      warning level (default 30m)\n"
+    "  --early-clear       the all clear sooner when the cell that made the\n"
+    "                      threat is seen moving away (not yet as safe as the\n"
+    "                      clear time on every season: see the README)\n"
     "  --alarm-command CMD with --watch: run CMD at each change of the warning's\n"
     "                      state, with CORVANE_STATE, CORVANE_PREVIOUS_STATE,\n"
     "                      CORVANE_REASON, CORVANE_AT, CORVANE_SINCE,\n"
@@ -208,6 +210,8 @@ bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& o, 
             if (!value(text)) return false;
             if (!ParseDuration(text, arg == "--lead-time" ? o.leadSeconds : o.clearSeconds))
                 return error = arg + " wants a duration such as 30m or 1h, not \"" + text + "\"", false;
+        } else if (arg == "--early-clear") {
+            o.earlyClear = true;
         } else if (arg == "--alarm-command" || arg == "--alarm-log") {
             if (!value(arg == "--alarm-command" ? o.alarmCommand : o.alarmLog)) return false;
         } else if (arg == "--serve") {
@@ -258,6 +262,7 @@ WarningSettings WarningSettingsOf(const ReportOptions& o)
     if (o.cautionDistance > 0) settings.cautionKm = o.cautionDistance * kmPerUnit;
     if (o.leadSeconds > 0) settings.leadSeconds = o.leadSeconds;
     if (o.clearSeconds > 0) settings.clearSeconds = o.clearSeconds;
+    settings.earlyClear = o.earlyClear;
     // A caution distance given below the default warning one keeps the order.
     if (settings.cautionKm < settings.warningKm) settings.cautionKm = settings.warningKm;
     return settings;

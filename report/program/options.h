@@ -23,6 +23,7 @@ struct ReportOptions {
     // The warning's settings in the report's unit; 0: the default.
     double warningDistance = 0, cautionDistance = 0;
     int64_t leadSeconds = 0, clearSeconds = 0;
+    bool earlyClear = false;
     std::string alarmCommand, alarmLog;
     // --serve [ADDRESS:]PORT; port 0: a free one, said on standard output.
     bool serve = false;

@@ -31,7 +31,8 @@ Warning Next(const Warning& previous, const Threat& threat, int64_t now, const W
             now < previous.AllClearAt(settings))
             return previous;
         // Past the hold, a threat seen gone ends the countdown; the clear time is the longest wait.
-        const bool early = threat.gone.source == ThreatSource::Gone && now < previous.AllClearAt(settings);
+        const bool early = settings.earlyClear && threat.gone.source == ThreatSource::Gone &&
+                           now < previous.AllClearAt(settings);
         if (now < previous.AllClearAt(settings) && !early)
             return Enter(previous, WarningState::Countdown, previous.latest, now);
         Warning next = previous;

@@ -11,6 +11,13 @@
 
 namespace {
 
+WarningSettings WithEarlyClear()
+{
+    WarningSettings settings;
+    settings.earlyClear = true;
+    return settings;
+}
+
 struct Cleared {
     ThreatReason latest;  // the threat the last warning counted from
     Warning state;        // at the end
@@ -20,7 +27,7 @@ struct Cleared {
 Cleared StreamThrough(const StormCase& storm, uint32_t seed)
 {
     const SeededStorm seeded = GenerateStorm(storm, seed);
-    const WarningSettings settings;
+    const WarningSettings settings = WithEarlyClear();
     Stream stream(settings);
     Cleared out;
     for (const Strike& s : seeded.strikes) {
@@ -40,7 +47,7 @@ TEST(EarlyClear, ACellSeenMovingAwayClearsSoonerAndSaysWhy)
 {
     // Over the station from the west at 50 km/h, striking 4 a minute for two hours.
     const StormCase storm{"over and away", 150, {{0, 120, {-45, 2}, {50, 0}, 4}}, 0};
-    const WarningSettings settings;
+    const WarningSettings settings = WithEarlyClear();
     for (uint32_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
         const Cleared c = StreamThrough(storm, seed);
@@ -62,7 +69,7 @@ TEST(EarlyClear, ACellSeenMovingAwayClearsSoonerAndSaysWhy)
 
 TEST(EarlyClear, WhereItCannotTellTheClearTimeIsWaitedOut)
 {
-    const WarningSettings settings;
+    const WarningSettings settings = WithEarlyClear();
     const StormCase cases[] = {
         // Standing 12 km off for an hour and a half, then gone still.
         {"standing 12 km off", 150, {{0, 90, {0, 12}, {0, 0}, 4}}, 0},

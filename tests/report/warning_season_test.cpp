@@ -10,17 +10,15 @@
 namespace {
 
 // Of the bounds the warning is held to (MissedBounds), those it does not
-// meet on these seasons, as docs/BENCHMARKS.md tells: its all clear comes
-// sooner than the 10 km alert's, not 10 minutes sooner, and within 30
-// minutes of its all clears more strikes fall in the area (of storms
-// forming since, most of them warned again). Any other bound missed fails.
+// meet on these seasons, as docs/BENCHMARKS.md tells: its all clear waits
+// the clear time, as the 10 km alert's does, unless asked to come early.
+// Any other bound missed fails.
 const char* const KNOWN_MISSED[] = {
     "median all clear not 10 min sooner",
     "mean all clear not 10 min sooner",
-    "more area strikes within 30 min after an all clear",
 };
 
-TEST(WarningSeason, WarnsEarlierForTheTimeIndoorsFewerFalseAlarmsAndClearsSooner)
+TEST(WarningSeason, WarnsEarlierForTheTimeIndoorsWithFewerFalseAlarmsAndNoMoreStrikesAfterTheAllClear)
 {
     TempWorkDir dir;
     const WarningSettings settings;
@@ -62,8 +60,13 @@ TEST(WarningSeason, WarnsEarlierForTheTimeIndoorsFewerFalseAlarmsAndClearsSooner
     for (const std::string& bound : MissedBounds(scores, seasons))
         EXPECT_NE(std::find(std::begin(KNOWN_MISSED), std::end(KNOWN_MISSED), bound), std::end(KNOWN_MISSED))
             << "bound missed: " << bound;
-    EXPECT_LT(ours.medianClearMinutes, tenKm.medianClearMinutes);
-    EXPECT_LT(ours.meanClearMinutes, tenKm.meanClearMinutes);
+
+    // Asked for, the early all clear comes sooner than the 10 km alert's.
+    WarningSettings early = settings;
+    early.earlyClear = true;
+    const WarningScore sooner = ScoreMethods(strikes, season, early)[0];
+    EXPECT_LT(sooner.medianClearMinutes, tenKm.medianClearMinutes);
+    EXPECT_LT(sooner.meanClearMinutes, tenKm.meanClearMinutes);
 }
 
 } // namespace

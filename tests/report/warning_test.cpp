@@ -116,7 +116,8 @@ TEST(WarningNext, KeepsTheLatestStrikeOfTheWarningInForce)
 // it the clear time is waited out, and it is the longest wait.
 TEST(WarningNext, AThreatSeenGoneEndsTheCountdownNotTheHold)
 {
-    const WarningSettings settings;
+    WarningSettings settings;
+    settings.earlyClear = true;
     Threat gone;
     gone.gone = {ThreatSource::Gone, 0, 45, 18, 3, T0};
     auto goneAt = [&](int64_t now) {
@@ -134,6 +135,8 @@ TEST(WarningNext, AThreatSeenGoneEndsTheCountdownNotTheHold)
     EXPECT_EQ(early.clearedAt, T0 + 14 * MIN);
     EXPECT_EQ(early.clearedBy.source, ThreatSource::Gone);
     EXPECT_EQ(early.reason.source, ThreatSource::Gone) << "the history keeps why";
+    EXPECT_EQ(Next(counting, goneAt(T0 + 14 * MIN), T0 + 14 * MIN, WarningSettings{}).state, WarningState::Countdown)
+        << "unless asked for, the clear time is waited out";
     const Warning cautious = Next(counting, [&] {
         Threat t = goneAt(T0 + 14 * MIN);
         t.caution = StrikeAt(T0 + 13 * MIN, 19);
