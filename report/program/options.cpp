@@ -148,6 +148,132 @@ bool ParseServeAddress(const std::string& text, std::string& address, unsigned s
 
 } // namespace
 
+namespace {
+
+using Text = const std::string&;
+
+bool Fail(std::string& error, const std::string& message)
+{
+    error = message;
+    return false;
+}
+
+bool SetTime(GivenTime& time, Text name, Text text, std::string& error)
+{
+    if (ParseTime(text, time)) return true;
+    return Fail(error, name + " wants a time such as 2026-06-05 17:30 or 17:30, not \"" + text + "\"");
+}
+
+bool SetDistance(double& distance, Text name, Text text, std::string& error)
+{
+    char* end = nullptr;
+    distance = std::strtod(text.c_str(), &end);
+    if (!text.empty() && *end == '\0' && distance >= 1 && distance <= 500) return true;
+    return Fail(error, name + " wants a distance from 1 to 500, not \"" + text + "\"");
+}
+
+// One line an option: its name, whether it takes a value, and what it sets.
+struct OptionRow {
+    const char* name;
+    bool takesValue;
+    bool (*set)(ReportOptions& o, Text name, Text text, std::string& error);
+};
+
+const OptionRow OPTION_TABLE[] = {
+    {"--help", false, [](ReportOptions& o, Text, Text, std::string&) { return o.help = true; }},
+    {"-h", false, [](ReportOptions& o, Text, Text, std::string&) { return o.help = true; }},
+    {"--version", false, [](ReportOptions& o, Text, Text, std::string&) { return o.version = true; }},
+    {"--miles", false, [](ReportOptions& o, Text, Text, std::string&) { return o.miles = true; }},
+    {"--json", false, [](ReportOptions& o, Text, Text, std::string&) { return o.json = true; }},
+    {"--strict", false, [](ReportOptions& o, Text, Text, std::string&) { return o.strict = true; }},
+    {"--timings", false, [](ReportOptions& o, Text, Text, std::string&) { return o.timings = true; }},
+    {"--early-clear", false, [](ReportOptions& o, Text, Text, std::string&) { return o.earlyClear = true; }},
+    {"--out", true,
+     [](ReportOptions& o, Text, Text text, std::string& error) {
+         if (text.empty()) return Fail(error, "--out needs a file name");
+         o.out = text;
+         return o.outGiven = true;
+     }},
+    {"--last", true,
+     [](ReportOptions& o, Text, Text text, std::string& error) {
+         if (ParseDuration(text, o.span.lastSeconds)) return true;
+         return Fail(error, "--last wants a duration such as 90m, 2h or 1h30m, not \"" + text + "\"");
+     }},
+    {"--from", true, [](ReportOptions& o, Text name, Text text, std::string& error) {
+         return SetTime(o.span.from, name, text, error);
+     }},
+    {"--to", true,
+     [](ReportOptions& o, Text name, Text text, std::string& error) {
+         if (!SetTime(o.span.to, name, text, error)) return false;
+         if (text.size() == 10) o.span.to.seconds += 86399; // to the end of that day
+         return true;
+     }},
+    {"--now", true, [](ReportOptions& o, Text name, Text text, std::string& error) {
+         return SetTime(o.span.now, name, text, error);
+     }},
+    {"--warning-distance", true, [](ReportOptions& o, Text name, Text text, std::string& error) {
+         return SetDistance(o.warningDistance, name, text, error);
+     }},
+    {"--caution-distance", true, [](ReportOptions& o, Text name, Text text, std::string& error) {
+         return SetDistance(o.cautionDistance, name, text, error);
+     }},
+    {"--lead-time", true,
+     [](ReportOptions& o, Text name, Text text, std::string& error) {
+         if (ParseDuration(text, o.leadSeconds)) return true;
+         return Fail(error, name + " wants a duration such as 30m or 1h, not \"" + text + "\"");
+     }},
+    {"--clear-time", true,
+     [](ReportOptions& o, Text name, Text text, std::string& error) {
+         if (ParseDuration(text, o.clearSeconds)) return true;
+         return Fail(error, name + " wants a duration such as 30m or 1h, not \"" + text + "\"");
+     }},
+    {"--alarm-command", true, [](ReportOptions& o, Text, Text text, std::string&) { return o.alarmCommand = text, true; }},
+    {"--alarm-log", true, [](ReportOptions& o, Text, Text text, std::string&) { return o.alarmLog = text, true; }},
+    {"--serve", true,
+     [](ReportOptions& o, Text, Text text, std::string& error) {
+         o.serve = true;
+         if (ParseServeAddress(text, o.serveAddress, o.servePort)) return true;
+         return Fail(error, "--serve wants [ADDRESS:]PORT such as 8080 or 0.0.0.0:8080, not \"" + text + "\"");
+     }},
+    {"--watch", true,
+     [](ReportOptions& o, Text, Text text, std::string& error) {
+         char* end = nullptr;
+         o.watchSeconds = std::strtod(text.c_str(), &end);
+         if (!text.empty() && *end == '\0' && o.watchSeconds >= 0.2 && o.watchSeconds <= 3600) return true;
+         return Fail(error, "--watch wants seconds from 0.2 to 3600, not \"" + text + "\"");
+     }},
+};
+
+const OptionRow* FindOption(Text name)
+{
+    for (const OptionRow& row : OPTION_TABLE)
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
+// What the options cannot be together, and what one implies of another.
+bool CheckTogether(ReportOptions& o, std::string& error)
+{
+    if (o.span.lastSeconds > 0 && o.span.from.given) return Fail(error, "--last and --from cannot be given together");
+    if (o.serve && o.json) return Fail(error, "--serve gives the JSON at /report.json; leave out --json");
+    if (o.serve && o.watchSeconds <= 0) o.watchSeconds = 1;
+    if (o.json && o.watchSeconds > 0 && !o.outGiven)
+        return Fail(error, "--json with --watch writes the JSON file anew at each update: name it with --out FILE");
+    if (o.json && o.miles)
+        return Fail(error, "--json always gives kilometres (its fields end in _km); leave out --miles");
+    if (o.json && !o.outGiven) o.out = std::string(STANDARD_OUTPUT);
+    if (o.watchSeconds > 0 && o.out == STANDARD_OUTPUT)
+        return Fail(error, "--watch writes a file again and again: --out - cannot be watched");
+    if (o.inputs.empty()) return Fail(error, "no log given (see corvane-report --help)");
+    if ((!o.alarmCommand.empty() || !o.alarmLog.empty()) && o.watchSeconds <= 0)
+        return Fail(error, "--alarm-command and --alarm-log need --watch");
+    if (o.warningDistance > 0 && o.cautionDistance > 0 && o.cautionDistance < o.warningDistance)
+        return Fail(error, "--caution-distance cannot be less than --warning-distance");
+    return true;
+}
+
+} // namespace
+
 bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& o, std::string& error)
 {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -155,103 +281,24 @@ bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& o, 
         std::optional<std::string> inline_;
         if (const size_t equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos)
             inline_ = arg.substr(equals + 1), arg.resize(equals);
-        auto value = [&](std::string& text) {
-            if (inline_) {
-                text = *inline_;
-                inline_.reset();
-                return true;
-            }
-            if (i + 1 >= args.size()) {
-                error = "option " + arg + " needs a value";
-                return false;
-            }
-            text = args[++i];
-            return true;
-        };
-        std::string text;
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-        } else if (arg == "--version") {
-            o.version = true;
-        } else if (arg == "--miles") {
-            o.miles = true;
-        } else if (arg == "--json") {
-            o.json = true;
-        } else if (arg == "--strict") {
-            o.strict = true;
-        } else if (arg == "--timings") {
-            o.timings = true;
-        } else if (arg == "--out") {
-            if (!value(o.out)) return false;
-            if (o.out.empty()) return error = "--out needs a file name", false;
-            o.outGiven = true;
-        } else if (arg == "--last") {
-            if (!value(text)) return false;
-            if (!ParseDuration(text, o.span.lastSeconds))
-                return error = "--last wants a duration such as 90m, 2h or 1h30m, not \"" + text + "\"", false;
-        } else if (arg == "--from" || arg == "--to") {
-            if (!value(text)) return false;
-            GivenTime& time = arg == "--from" ? o.span.from : o.span.to;
-            if (!ParseTime(text, time))
-                return error = arg + " wants a time such as 2026-06-05 17:30 or 17:30, not \"" + text + "\"", false;
-            if (arg == "--to" && text.size() == 10) time.seconds += 86399; // to the end of that day
-        } else if (arg == "--now") {
-            if (!value(text)) return false;
-            if (!ParseTime(text, o.span.now))
-                return error = "--now wants a time such as 2026-06-05 17:30 or 17:30, not \"" + text + "\"", false;
-        } else if (arg == "--warning-distance" || arg == "--caution-distance") {
-            if (!value(text)) return false;
-            char* end = nullptr;
-            double& distance = arg == "--warning-distance" ? o.warningDistance : o.cautionDistance;
-            distance = std::strtod(text.c_str(), &end);
-            if (text.empty() || *end != '\0' || !(distance >= 1 && distance <= 500))
-                return error = arg + " wants a distance from 1 to 500, not \"" + text + "\"", false;
-        } else if (arg == "--lead-time" || arg == "--clear-time") {
-            if (!value(text)) return false;
-            if (!ParseDuration(text, arg == "--lead-time" ? o.leadSeconds : o.clearSeconds))
-                return error = arg + " wants a duration such as 30m or 1h, not \"" + text + "\"", false;
-        } else if (arg == "--early-clear") {
-            o.earlyClear = true;
-        } else if (arg == "--alarm-command" || arg == "--alarm-log") {
-            if (!value(arg == "--alarm-command" ? o.alarmCommand : o.alarmLog)) return false;
-        } else if (arg == "--serve") {
-            if (!value(text)) return false;
-            o.serve = true;
-            if (!ParseServeAddress(text, o.serveAddress, o.servePort))
-                return error = "--serve wants [ADDRESS:]PORT such as 8080 or 0.0.0.0:8080, not \"" + text + "\"", false;
-        } else if (arg == "--watch") {
-            if (!value(text)) return false;
-            char* end = nullptr;
-            o.watchSeconds = std::strtod(text.c_str(), &end);
-            if (text.empty() || *end != '\0' || !(o.watchSeconds >= 0.2 && o.watchSeconds <= 3600))
-                return error = "--watch wants seconds from 0.2 to 3600, not \"" + text + "\"", false;
-        } else if (arg == "--") {
+        if (arg == "--") {
             o.inputs.insert(o.inputs.end(), args.begin() + static_cast<long>(i) + 1, args.end());
             break;
-        } else if (arg.rfind("--", 0) == 0 || (arg.size() > 1 && arg[0] == '-')) {
-            return error = "unknown option " + arg + " (see corvane-report --help)", false;
-        } else {
-            o.inputs.push_back(arg);
         }
-        if (inline_) return error = "option " + arg + " takes no value", false;
+        const OptionRow* row = FindOption(arg);
+        if (row == nullptr && (arg.rfind("--", 0) == 0 || (arg.size() > 1 && arg[0] == '-')))
+            return Fail(error, "unknown option " + arg + " (see corvane-report --help)");
+        if (row == nullptr) {
+            o.inputs.push_back(arg);
+            continue;
+        }
+        if (!row->takesValue && inline_) return Fail(error, "option " + arg + " takes no value");
+        if (row->takesValue && !inline_ && i + 1 >= args.size()) return Fail(error, "option " + arg + " needs a value");
+        const std::string text = !row->takesValue ? std::string() : inline_ ? *inline_ : args[++i];
+        if (!row->set(o, arg, text, error)) return false;
     }
     if (o.help || o.version) return true;
-    if (o.span.lastSeconds > 0 && o.span.from.given) return error = "--last and --from cannot be given together", false;
-    if (o.serve && o.json) return error = "--serve gives the JSON at /report.json; leave out --json", false;
-    if (o.serve && o.watchSeconds <= 0) o.watchSeconds = 1;
-    if (o.json && o.watchSeconds > 0 && !o.outGiven)
-        return error = "--json with --watch writes the JSON file anew at each update: name it with --out FILE", false;
-    if (o.json && o.miles)
-        return error = "--json always gives kilometres (its fields end in _km); leave out --miles", false;
-    if (o.json && !o.outGiven) o.out = STANDARD_OUTPUT;
-    if (o.watchSeconds > 0 && o.out == STANDARD_OUTPUT)
-        return error = "--watch writes a file again and again: --out - cannot be watched", false;
-    if (o.inputs.empty()) return error = "no log given (see corvane-report --help)", false;
-    if ((!o.alarmCommand.empty() || !o.alarmLog.empty()) && o.watchSeconds <= 0)
-        return error = "--alarm-command and --alarm-log need --watch", false;
-    if (o.warningDistance > 0 && o.cautionDistance > 0 && o.cautionDistance < o.warningDistance)
-        return error = "--caution-distance cannot be less than --warning-distance", false;
-    return true;
+    return CheckTogether(o, error);
 }
 
 WarningSettings WarningSettingsOf(const ReportOptions& o)
