@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "settings/settings.h"
 
 uint32_t lastSequence = 0;
 GateLooks gateLooks{};
@@ -20,15 +19,7 @@ void Take(const char (&text)[GATE_SCRATCH_SIZE], const GateRecord& record, Strik
     std::strcpy(gateLooks.kept, gateLooks.taken); // text may be the kept copy itself
     gateLooks.keptWhole = false;
     if (gateLooks.recordsSinceWriting < RECORDS_TO_TRUST_A_WRITING_HOST) ++gateLooks.recordsSinceWriting;
-
-    StrikeEvent event = DecodeRecord(record, settings.useMiles);
-    if (event.kind == StrikeKind::Heartbeat) {
-        receivers.ShowHeartbeat(event);
-        return;
-    }
-    if (event.kind == StrikeKind::Noise && settings.includeNoise != 1) return;
-    receivers.AddStrikeRow(event);
-    if (settings.logCsv != 0) receivers.AppendCsvLine(event);
+    HandleRecord(record, receivers);
 }
 
 void CaughtWriting()

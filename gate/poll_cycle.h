@@ -78,6 +78,11 @@ extern GateLooks gateLooks;
 // terminates it. A null gate gives an empty text.
 void CopyGateText(const volatile char* gate, char (&scratch)[GATE_SCRATCH_SIZE]);
 
+// A taken record, decoded with the unit of the moment, to its receivers:
+// a heartbeat to the heartbeat line; any other to the list and then, with
+// logging on, the log; noise only while noise is included.
+void HandleRecord(const GateRecord& record, StrikeReceivers& receivers);
+
 // A new sequence is handled at a later look that finds its text unchanged,
 // or, when its look's two copies agreed and the host writes at once, at the
 // next look that finds another sequence. gate may be null (no region or no view): nothing is then handled.
