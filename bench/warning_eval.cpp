@@ -47,6 +47,7 @@ int main(int argc, char** argv)
     const WarningSettings settings;
     Season season;
     std::vector<Strike> strikes;
+    std::vector<SeasonScores> seasons;
     // The seasons one after another, a year apart, as one long record.
     for (size_t k = 0; k < seeds.size(); ++k) {
         SeasonOptions options;
@@ -61,6 +62,8 @@ int main(int argc, char** argv)
         std::vector<Strike> read;
         if (!SeasonThroughLogs(one, dir.string(), read, error)) return Fail(error);
         if (keep.empty()) fs::remove_all(dir);
+        const std::vector<WarningScore> own = ScoreMethods(read, one, settings);
+        seasons.push_back({std::to_string(seeds[k]), own[0], TenKm(own)});
         const int offset = static_cast<int>(season.cells.size());
         for (SeasonStrike& s : one.strikes)
             if (s.cell >= 0) s.cell += offset;
@@ -78,5 +81,9 @@ int main(int argc, char** argv)
     std::printf("proximity alerts' median lead at our %.0f hours under warning: %.1f min (ours %.1f min)\n",
                 ours.minutesUnderWarning / 60, ProximityLeadAt(proximity, ours.minutesUnderWarning),
                 ours.medianLeadMinutes);
+    std::printf("\nEach season, ours / the 10 km alert's:\n\n%s\n", SeasonTable(seasons).c_str());
+    const std::vector<std::string> missed = MissedBounds(all, seasons);
+    if (missed.empty()) std::printf("every bound holds\n");
+    for (const std::string& bound : missed) std::printf("bound missed: %s\n", bound.c_str());
     return 0;
 }

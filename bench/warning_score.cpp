@@ -37,6 +37,13 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+double Mean(const std::vector<double>& values)
+{
+    double sum = 0;
+    for (double v : values) sum += v;
+    return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
 bool FormsInArea(const Season& season, int cell, double warningKm)
 {
     if (cell < 0) return true;
@@ -99,14 +106,22 @@ WarningScore Score(const std::string& method, const std::vector<WarningSpan>& sp
         score.formingEpisodes += forming;
     }
     // Each area strike counted once, after the latest all clear before it.
+    std::vector<int64_t> lastInSpan(spans.size(), INT64_MIN);
     for (const SeasonStrike& s : season.strikes) {
         if (!InArea(s, settings.warningKm)) continue;
+        if (const WarningSpan* span = InForceAt(spans, s.time)) lastInSpan[static_cast<size_t>(span - spans.data())] = s.time;
         auto after = std::upper_bound(spans.begin(), spans.end(), s.time,
                                       [](int64_t time, const WarningSpan& w) { return time < w.end; });
         if (after == spans.begin()) continue;
-        const int64_t clearedAt = std::prev(after)->end;
-        if (s.time - clearedAt < settings.clearSeconds) ++score.strikesAfterAllClear;
+        const int64_t sinceClear = s.time - std::prev(after)->end;
+        score.strikesWithin30AfterAllClear += sinceClear < 30 * 60;
+        score.strikesWithin60AfterAllClear += sinceClear < 60 * 60;
     }
+    std::vector<double> clearMinutes;
+    for (size_t i = 0; i < spans.size(); ++i)
+        if (lastInSpan[i] != INT64_MIN) clearMinutes.push_back((spans[i].end - lastInSpan[i]) / 60.0);
+    score.medianClearMinutes = Median(clearMinutes);
+    score.meanClearMinutes = Mean(clearMinutes);
     for (size_t i = 0; i < spans.size(); ++i) {
         score.minutesUnderWarning += (spans[i].end - spans[i].start) / 60.0;
         score.falseAlarms += !spanHit[i];
@@ -139,14 +154,41 @@ double ProximityLeadAt(const std::vector<WarningScore>& proximity, double minute
 std::string ScoreTable(const std::vector<WarningScore>& scores)
 {
     std::string table = "| method | POD | median lead, min | lead, formed in area | failures to warn | warnings | FAR "
-                        "| hours under warning | strikes after all clear |\n"
-                        "|---|---|---|---|---|---|---|---|---|\n";
+                        "| hours under warning | last area strike to all clear, min (median, mean) "
+                        "| area strikes after all clear (30, 60 min) |\n"
+                        "|---|---|---|---|---|---|---|---|---|---|\n";
     for (const WarningScore& s : scores) {
-        char line[320];
-        std::snprintf(line, sizeof line, "| %s | %.4f | %.1f | %.1f (%d) | %d of %d | %d | %.3f | %.0f | %lld |\n",
+        char line[400];
+        std::snprintf(line, sizeof line,
+                      "| %s | %.4f | %.1f | %.1f (%d) | %d of %d | %d | %.3f | %.0f | %.1f, %.1f | %lld, %lld |\n",
                       s.method.c_str(), s.probabilityOfDetection, s.medianLeadMinutes, s.medianFormingLeadMinutes,
                       s.formingEpisodes, s.failuresToWarn, s.episodes, s.warnings, s.falseAlarmRatio,
-                      s.minutesUnderWarning / 60, static_cast<long long>(s.strikesAfterAllClear));
+                      s.minutesUnderWarning / 60, s.medianClearMinutes, s.meanClearMinutes,
+                      static_cast<long long>(s.strikesWithin30AfterAllClear),
+                      static_cast<long long>(s.strikesWithin60AfterAllClear));
+        table += line;
+    }
+    return table;
+}
+
+std::string SeasonTable(const std::vector<SeasonScores>& seasons)
+{
+    std::string table = "| season | episodes | FAR, ours / 10 km | POD | failures to warn | all clear, median min "
+                        "| all clear, mean min | after all clear, 30 min | after all clear, 60 min |\n"
+                        "|---|---|---|---|---|---|---|---|---|\n";
+    for (const SeasonScores& s : seasons) {
+        const WarningScore &a = s.ours, &b = s.tenKm;
+        char line[400];
+        std::snprintf(line, sizeof line,
+                      "| %s | %d | %.3f / %.3f | %.4f / %.4f | %d / %d | %.1f / %.1f | %.1f / %.1f | %lld / %lld "
+                      "| %lld / %lld |\n",
+                      s.name.c_str(), a.episodes, a.falseAlarmRatio, b.falseAlarmRatio, a.probabilityOfDetection,
+                      b.probabilityOfDetection, a.failuresToWarn, b.failuresToWarn, a.medianClearMinutes,
+                      b.medianClearMinutes, a.meanClearMinutes, b.meanClearMinutes,
+                      static_cast<long long>(a.strikesWithin30AfterAllClear),
+                      static_cast<long long>(b.strikesWithin30AfterAllClear),
+                      static_cast<long long>(a.strikesWithin60AfterAllClear),
+                      static_cast<long long>(b.strikesWithin60AfterAllClear));
         table += line;
     }
     return table;
@@ -174,4 +216,36 @@ std::vector<WarningScore> ScoreMethods(const std::vector<Strike>& strikes, const
         scores.push_back(Score(name, ProximityAlert(strikes, km, settings.clearSeconds), season, settings));
     }
     return scores;
+}
+
+const WarningScore& TenKm(const std::vector<WarningScore>& scores)
+{
+    // ScoreMethods: ours, then PROXIMITY_KM in order, 10 km the second.
+    return scores.at(2);
+}
+
+std::vector<std::string> MissedBounds(const std::vector<WarningScore>& all, const std::vector<SeasonScores>& seasons)
+{
+    std::vector<std::string> missed;
+    auto need = [&](bool holds, const std::string& bound) {
+        if (!holds) missed.push_back(bound);
+    };
+    const WarningScore& ours = all.front();
+    const WarningScore& tenKm = TenKm(all);
+    const std::vector<WarningScore> proximity(all.begin() + 1, all.end());
+    for (const SeasonScores& s : seasons)
+        need(s.ours.falseAlarmRatio <= s.tenKm.falseAlarmRatio, "FAR above the 10 km alert's on season " + s.name);
+    need(ours.falseAlarmRatio <= tenKm.falseAlarmRatio - FAR_BELOW_OVER_ALL, "FAR not 0.03 below over all");
+    need(ours.medianLeadMinutes >= ProximityLeadAt(proximity, ours.minutesUnderWarning) + LEAD_ABOVE_CURVE_MINUTES,
+         "median lead not 10 min above the proximity curve");
+    need(ours.probabilityOfDetection >= std::max(LEAST_POD, tenKm.probabilityOfDetection),
+         "POD below 0.99 or the 10 km alert's");
+    need(ours.failuresToWarn <= tenKm.failuresToWarn, "more failures to warn");
+    need(ours.medianClearMinutes <= tenKm.medianClearMinutes - CLEAR_SOONER_MINUTES, "median all clear not 10 min sooner");
+    need(ours.meanClearMinutes <= tenKm.meanClearMinutes - CLEAR_SOONER_MINUTES, "mean all clear not 10 min sooner");
+    need(ours.strikesWithin30AfterAllClear <= tenKm.strikesWithin30AfterAllClear,
+         "more area strikes within 30 min after an all clear");
+    need(ours.strikesWithin60AfterAllClear <= tenKm.strikesWithin60AfterAllClear,
+         "more area strikes within 60 min after an all clear");
+    return missed;
 }

@@ -27,7 +27,10 @@ struct WarningScore {
     int warnings = 0, falseAlarms = 0;
     double falseAlarmRatio = 0;
     double minutesUnderWarning = 0;
-    int64_t strikesAfterAllClear = 0; // within the clear time after an all clear
+    // From the last true ground strike in the area to the all clear, over the warnings that had one.
+    double medianClearMinutes = 0, meanClearMinutes = 0;
+    // True ground strikes in the area so soon after the latest all clear before them.
+    int64_t strikesWithin30AfterAllClear = 0, strikesWithin60AfterAllClear = 0;
 };
 
 // The proximity alert: a discharge read within distanceKm warns, none for
@@ -55,3 +58,19 @@ double ProximityLeadAt(const std::vector<WarningScore>& proximity, double minute
 
 // The table of scores as Markdown, a line a method.
 std::string ScoreTable(const std::vector<WarningScore>& scores);
+// Ours against the 10 km alert, a line a season: its name, then ours and the alert's scores.
+struct SeasonScores {
+    std::string name;
+    WarningScore ours, tenKm;
+};
+std::string SeasonTable(const std::vector<SeasonScores>& seasons);
+// The 10 km alert's row of ScoreMethods' answer.
+const WarningScore& TenKm(const std::vector<WarningScore>& scores);
+
+// What the warning must show against the 10 km alert, on all the seasons
+// together (ScoreMethods' answer) and on each: the bounds it misses, in words.
+constexpr double LEAD_ABOVE_CURVE_MINUTES = 10;
+constexpr double FAR_BELOW_OVER_ALL = 0.03;
+constexpr double LEAST_POD = 0.99;
+constexpr double CLEAR_SOONER_MINUTES = 10;
+std::vector<std::string> MissedBounds(const std::vector<WarningScore>& all, const std::vector<SeasonScores>& seasons);

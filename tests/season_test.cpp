@@ -31,7 +31,7 @@ TEST(Season, TheSameSeedGivesTheSameSeason)
 TEST(Season, HoldsEveryKindOfCellAndCloudFlashesLeadEachCellsGroundStrokes)
 {
     const Season season = Small(5);
-    int kinds[4] = {};
+    int kinds[SEASON_CELL_KINDS] = {};
     for (const SeasonCell& c : season.cells) ++kinds[static_cast<int>(c.kind)];
     for (int n : kinds) EXPECT_GT(n, 2);
     std::vector<int64_t> firstGround(season.cells.size(), INT64_MAX), firstAny(season.cells.size(), INT64_MAX);
@@ -55,6 +55,42 @@ TEST(Season, HoldsEveryKindOfCellAndCloudFlashesLeadEachCellsGroundStrokes)
     EXPECT_GT(led, static_cast<int>(season.cells.size()) * 3 / 4);
     EXPECT_GT(overhead, 0);
     for (size_t i = 1; i < season.strikes.size(); ++i) ASSERT_LE(season.strikes[i - 1].time, season.strikes[i].time);
+}
+
+// The kinds a warning is tried on: near misses come no nearer than 10 km,
+// far standing cells stay 12 to 30 km off, and each season mixes them its own way.
+TEST(Season, NearMissesPassTenToTwentyKilometresOffFarStandingCellsStayAndTheMixIsTheSeasons)
+{
+    const Season season = Small(8);
+    int nearMisses = 0, standing = 0, bursts = 0;
+    for (const SeasonCell& c : season.cells) {
+        double nearest = INFINITY, farthest = 0;
+        for (int64_t t = c.born; t <= c.dies; t += 60) {
+            const double straight = static_cast<double>(std::min(t, c.turnsAt) - c.born) / 3600;
+            const double turned = static_cast<double>(std::max<int64_t>(0, t - c.turnsAt)) / 3600;
+            const double km = std::hypot(c.eastKm + c.eastKmh * straight + c.turnedEastKmh * turned,
+                                         c.northKm + c.northKmh * straight + c.turnedNorthKmh * turned);
+            nearest = std::min(nearest, km), farthest = std::max(farthest, km);
+        }
+        if (c.kind == SeasonCellKind::NearMiss) {
+            EXPECT_GE(nearest, 10 - 0.5) << "a straight track's nearest falls between minutes";
+            EXPECT_LE(nearest, 20 + 0.5);
+            ++nearMisses;
+        }
+        if (c.kind == SeasonCellKind::StandingFar) {
+            EXPECT_GE(nearest, 12 - 12 * 0.05);
+            EXPECT_LE(farthest, 30 + 12);
+            ++standing;
+        }
+        bursts += c.kind == SeasonCellKind::Burst;
+    }
+    EXPECT_GT(nearMisses, 0);
+    EXPECT_GT(standing, 0);
+    EXPECT_GT(bursts, 0);
+    const Season other = Small(9);
+    double moved = 0;
+    for (int k = 0; k < SEASON_CELL_KINDS; ++k) moved += std::fabs(season.mix.kindShare[k] - other.mix.kindShare[k]);
+    EXPECT_GT(moved, 0.1);
 }
 
 TEST(Season, TheDetectorReadsWithAQuarterOfDistanceAndFiveDegreesOfBearingScatter)

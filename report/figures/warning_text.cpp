@@ -47,6 +47,13 @@ std::string ThreatText(const ThreatReason& r, const WarningFigures& w, const Uni
     return text;
 }
 
+// " Cell 3 moving away NE, 18 km, ..." after an all clear that came before its clear time.
+std::string EarlyClearText(const WarningFigures& w, const Units& units)
+{
+    if (w.state.clearedBy.source != ThreatSource::Gone) return "";
+    return " " + ThreatText(w.state.clearedBy, w, units) + ".";
+}
+
 } // namespace
 
 std::string ReasonText(const ThreatReason& r, const WarningSettings& settings, const Units& units, int64_t now,
@@ -54,6 +61,13 @@ std::string ReasonText(const ThreatReason& r, const WarningSettings& settings, c
 {
     const std::string at = ClockText(r.at, today);
     if (r.source == ThreatSource::Strike) return "strike " + WhereText(r, units) + " at " + at;
+    if (r.source == ThreatSource::Gone) {
+        const std::string text = "cell " + std::to_string(r.cell) + " moving away " + CompassPoint(r.bearingDeg) +
+                                 ", " + DistanceText(r.distanceKm, units) + ", ";
+        const std::string within = " within " + DistanceText(settings.warningKm, units);
+        if (r.lastNearAt <= 0) return text + "no strike" + within;
+        return text + "last strike" + within + " " + std::to_string((r.at - r.lastNearAt) / 60) + " min ago";
+    }
     if (r.source != ThreatSource::Cell) return "";
     const std::string cell = "cell " + std::to_string(r.cell), within = DistanceText(settings.warningKm, units);
     // A minute late at least: the forecast's own minute is not yet late.
@@ -104,12 +118,18 @@ std::string WarningBanner(const WarningFigures& w, const Units& units)
                                        ? "a storm " + WhereText(r, units)
                                        : ReasonText(r, s, units, w.now, w.today) +
                                              (r.at > w.now ? ", " + FromNowText(r.at - w.now) : "");
-        return "Caution: " + threat + "; watch for the next update.";
+        return "Caution: " + threat + "; watch for the next update." +
+               // The caution that followed an early all clear says why it came.
+               (state.since == state.clearedAt && state.clearedBy.source == ThreatSource::Gone
+                    ? " All clear since " + ClockText(state.clearedAt, w.today) + ": " +
+                          ReasonText(state.clearedBy, s, units) + "."
+                    : "");
     }
     case WarningState::Clear:
         break;
     }
-    if (state.clearedAt > 0) return "All clear since " + ClockText(state.clearedAt, w.today) + ": you may go out.";
+    if (state.clearedAt > 0)
+        return "All clear since " + ClockText(state.clearedAt, w.today) + ": you may go out." + EarlyClearText(w, units);
     return "All clear: no lightning within " + DistanceText(s.cautionKm, units) + ".";
 }
 

@@ -11,7 +11,8 @@ const char* WarningStateName(WarningState state); // "clear", "caution", "warnin
 const char* WarningColour(WarningState state);
 // "strike 7 km SW at 17:31", "cell 2 expected within 10 km at about 17:52";
 // told at now, a cell late for its forecast "cell 2 expected at 17:52, not
-// yet within 10 km", and a time not of today's day with its date.
+// yet within 10 km", and a time not of today's day with its date; an early
+// all clear's "cell 3 moving away NE, 18 km, last strike within 10 km 14 min ago".
 std::string ReasonText(const ThreatReason& reason, const WarningSettings& settings, const Units& units,
                        int64_t now = INT64_MIN, int64_t today = 0);
 // What the state now stands on: in a warning, a strike within the warning
@@ -24,6 +25,7 @@ ThreatReason PresentReason(const WarningFigures& warning);
 // "Stay indoors until 18:01, in 12 min, if nothing strikes within 10 km. Last lightning 7 km SW at 17:31."
 // "Caution: a storm 24 km S; watch for the next update."
 // "All clear since 18:05: you may go out."
+// "All clear since 17:49: you may go out. Cell 3 moving away NE, 18 km, last strike within 10 km 14 min ago."
 std::string WarningBanner(const WarningFigures& warning, const Units& units);
 // The state in a few words for a tab or window title, read at a glance
 // among others: "WARNING 7 km - Corvane", "STAY IN 12 min - Corvane",

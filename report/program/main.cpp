@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "report/render/render_html.h"
 #include "report/render/render_json.h"
 #include "report/render/report_file.h"
+#include "report/program/serve.h"
 #include "report/program/session.h"
 #include "report/program/watch.h"
 #include "report/figures/warning_text.h"
@@ -84,10 +86,17 @@ bool Poll(LogSet& logs, Session& session, bool timings, bool& changed, std::stri
     return polled;
 }
 
-// The report's text from the session's figures as of the clock's time
-// (seconds as LogTimeSeconds); false with error.
+// What a look renders: the file's text, and when served the page and the JSON.
+struct Rendered {
+    std::string file, page, json;
+    WarningFigures warning;
+};
+
+// The report's texts from the session's figures, the warning as of the
+// clock's time (seconds as LogTimeSeconds); the served ones when
+// written.servedVersion is set; false with error.
 bool Render(const ReportOptions& options, const Session& session, const LogSet& logs, const Written& written,
-            int64_t clock, std::string& text, WarningFigures& warning, std::string& error)
+            int64_t clock, bool writesFile, Rendered& rendered, std::string& error)
 {
     const Clock::time_point start = Clock::now();
     ReportFigures figures;
@@ -97,13 +106,21 @@ bool Render(const ReportOptions& options, const Session& session, const LogSet& 
     if (!session.Figures(watched ? std::max(newest, now) : newest, now, figures, error)) return false;
     figures.clock = clock;
     figures.warning.today = DayStart(clock);
-    warning = figures.warning;
+    rendered.warning = figures.warning;
     const double figured = SecondsSince(start);
     const Units units{options.miles && !options.json};
     const RadarFigures radar = RadarOf(figures, units);
     const std::vector<std::string> files = LogsOfTheSpan(logs.Files(), figures.from, figures.to);
-    text = options.json ? ReportJson(figures, radar, logs.Files())
-                        : ReportHtml(figures, radar, units, files, options.watchSeconds, written);
+    auto json = [&] { return ReportJson(figures, units.miles ? RadarOf(figures, Units{}) : radar, logs.Files()); };
+    if (writesFile) {
+        Written file = written;
+        file.servedVersion = 0;
+        rendered.file = options.json ? json() : ReportHtml(figures, radar, units, files, options.watchSeconds, file);
+    }
+    if (written.servedVersion > 0) {
+        rendered.page = ReportHtml(figures, radar, units, files, options.watchSeconds, written);
+        rendered.json = json();
+    }
     if (options.timings)
         std::fprintf(stderr, "corvane-report: %zu strikes; figures %.3f s, rendered %.3f s\n", figures.strikes.size(),
                      figured, SecondsSince(start) - figured);
@@ -123,7 +140,7 @@ bool Write(const ReportOptions& options, const std::string& text, std::string& e
 // Refuses an --out that would write over a log, before anything is read.
 bool GuardLogs(const ReportOptions& options, std::string& error)
 {
-    if (options.out == STANDARD_OUTPUT) return true;
+    if (options.out == STANDARD_OUTPUT || (options.serve && !options.outGiven)) return true;
     std::vector<std::string> logs = options.inputs;
     std::string unlisted;
     for (const std::string& input : options.inputs) ListLogs(input, logs, unlisted);
@@ -135,17 +152,17 @@ int WriteOnce(const ReportOptions& options)
     const Clock::time_point start = Clock::now();
     LogSet logs(options.inputs, true, options.strict);
     Session session(SessionSettingsOf(options));
-    std::string error, text;
+    std::string error;
     bool changed = false;
     if (!Poll(logs, session, options.timings, changed, error)) return Fail(BAD_INPUT, error);
     if (options.timings) std::fprintf(stderr, "corvane-report: read %.3f s\n", SecondsSince(start));
     const ReportClock clock;
     if (clock.Bad(error)) return Fail(BAD_INPUT, error);
-    WarningFigures warning;
-    if (!Render(options, session, logs, {ComputerClockText(ComputerNow()), 0}, clock.Now(), text, warning, error))
+    Rendered rendered;
+    if (!Render(options, session, logs, {ComputerClockText(ComputerNow()), 0}, clock.Now(), true, rendered, error))
         return Fail(BAD_INPUT, error);
     const Clock::time_point writing = Clock::now();
-    if (!Write(options, text, error)) return Fail(CANNOT_WRITE, error);
+    if (!Write(options, rendered.file, error)) return Fail(CANNOT_WRITE, error);
     if (options.timings) std::fprintf(stderr, "corvane-report: written %.3f s\n", SecondsSince(writing));
     if (options.out != STANDARD_OUTPUT) std::printf("corvane-report: wrote %s\n", options.out.c_str());
     return 0;
@@ -153,9 +170,24 @@ int WriteOnce(const ReportOptions& options)
 
 // Keeps the report up to date, and written again when its warning is due to
 // change by the clock; a failed try keeps the old report whole and is tried
-// again at the next look. The alarm hears of each change.
+// again at the next look. The alarm hears of each change; served, the
+// server gets each report (and the file is written only when named).
 int Watch(const ReportOptions& options, bool fromExplorer)
 {
+    std::unique_ptr<ReportServer> server;
+    ServedReports served;
+    if (options.serve) {
+        try {
+            server = std::make_unique<ReportServer>(options.serveAddress, options.servePort);
+        } catch (const std::runtime_error& e) {
+            return Fail(CANNOT_WRITE, e.what());
+        }
+        const bool bracketed = options.serveAddress.find(':') != std::string::npos;
+        std::printf("corvane-report: serving http://%s%s%s:%u/\n", bracketed ? "[" : "", options.serveAddress.c_str(),
+                    bracketed ? "]" : "", static_cast<unsigned>(server->Port()));
+        std::fflush(stdout);
+    }
+    const bool writesFile = !options.serve || options.outGiven;
     LogSet logs(options.inputs, false, options.strict);
     Session session(SessionSettingsOf(options));
     WatchTiming timing(options.span.now);
@@ -166,25 +198,26 @@ int Watch(const ReportOptions& options, bool fromExplorer)
     Alarm alarm(options.alarmCommand, options.alarmLog, units);
     ConsoleWarning console(units);
     auto look = [&] {
-        std::string text;
         bool changed = false;
         error.clear();
         const bool polled = Poll(logs, session, options.timings, changed, error);
         const int64_t now = ComputerNow(), clock = timing.Clock(session.Newest());
         if (polled && !timing.Due(changed, now, clock)) return;
         const Written written{ComputerClockText(now),
-                              now + REWRITE_SECONDS + static_cast<int64_t>(EXPIRY_LOOKS * options.watchSeconds)};
+                              now + REWRITE_SECONDS + static_cast<int64_t>(EXPIRY_LOOKS * options.watchSeconds),
+                              server ? served.NextVersion() : 0};
         ReportOptions current = options;
         current.span.now.seconds = clock;
         current.span.now.hasDate = true;
-        WarningFigures warning;
-        if (!polled || !Render(current, session, logs, written, clock, text, warning, error) ||
-            !Write(options, text, error)) {
+        Rendered rendered;
+        if (!polled || !Render(current, session, logs, written, clock, writesFile, rendered, error) ||
+            (writesFile && !Write(options, rendered.file, error))) {
             if (timing.Failed(now)) std::fprintf(stderr, "corvane-report: %s; trying again\n", error.c_str());
             return;
         }
-        std::printf("corvane-report: wrote %s\n", options.out.c_str());
-        std::fflush(stdout);
+        const WarningFigures& warning = rendered.warning;
+        if (server) server->Publish(served.Next(std::move(rendered.page), std::move(rendered.json), warning));
+        if (writesFile) std::printf("corvane-report: wrote %s\n", options.out.c_str()), std::fflush(stdout);
         alarm.Report(warning);
         timing.Wrote(now, clock, BannerChangesAt(warning));
         if (fromExplorer) ShowOnConsole(console.Next(warning));

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "log/csv_reader.h"
+#include "log/calendar.h"
 
 const char* const REPORT_USAGE =
     "usage: corvane-report [options] FILE|DIR...\n"
@@ -46,12 +46,21 @@ const char* const REPORT_USAGE =
     "  --lead-time DURATION  a cell forecast within the warning distance this soon\n"
     "                      cautions (default 30m)\n"
     "  --clear-time DURATION  the all clear after this long with nothing at\n"
-    "                      warning level (default 30m)\n"
+    "                      warning level (default 30m); sooner only when the\n"
+    "                      cell that made the threat is seen moving away\n"
     "  --alarm-command CMD with --watch: run CMD at each change of the warning's\n"
     "                      state, with CORVANE_STATE, CORVANE_PREVIOUS_STATE,\n"
     "                      CORVANE_REASON, CORVANE_AT, CORVANE_SINCE,\n"
     "                      CORVANE_ALL_CLEAR_AT and CORVANE_NEAREST_KM set\n"
     "  --alarm-log FILE    with --watch: append a CSV line to FILE at each change\n"
+    "  --serve [ADDRESS:]PORT  with the watch (every second unless --watch says\n"
+    "                      otherwise): serve the live report over HTTP at\n"
+    "                      ADDRESS (default 127.0.0.1, this computer only;\n"
+    "                      0.0.0.0 lets the network in): / the page, updated in\n"
+    "                      place, /report.json the figures of --json, /events\n"
+    "                      server-sent events at each new report and each\n"
+    "                      change of the warning's state. The file is written\n"
+    "                      only when --out is given. Port 0: a free one\n"
     "  --timings           how long reading, grouping and writing took, on\n"
     "                      standard error\n"
     "  --help, --version\n"
@@ -76,7 +85,7 @@ bool ParseDuration(const std::string& text, int64_t& seconds)
             number = number * 10 + (text[i + digits++] - '0');
         if (digits == 0 || i + digits >= text.size()) return false;
         const char unit = text[i + digits];
-        const int64_t scale = unit == 's' ? 1 : unit == 'm' ? 60 : unit == 'h' ? 3600 : unit == 'd' ? 86400 : 0;
+        const int64_t scale = unit == 's' ? 1 : unit == 'm' ? MINUTE_SECONDS : unit == 'h' ? HOUR_SECONDS : unit == 'd' ? DAY_SECONDS : 0;
         if (scale == 0) return false;
         seconds += number * scale;
         i += digits + 1;
@@ -114,6 +123,25 @@ bool ParseTime(const std::string& text, GivenTime& time)
         time.seconds = hours * 3600 + minutes * 60 + seconds;
     }
     return hours < 24 && minutes < 60 && seconds < 60;
+}
+
+// "8080", "0.0.0.0:8080" or "[::1]:8080"; the address is checked when bound.
+bool ParseServeAddress(const std::string& text, std::string& address, unsigned short& port)
+{
+    const size_t colon = text.rfind(':');
+    std::string digits = text;
+    if (colon != std::string::npos) {
+        address = text.substr(0, colon);
+        digits = text.substr(colon + 1);
+        if (address.size() > 2 && address.front() == '[' && address.back() == ']')
+            address = address.substr(1, address.size() - 2);
+        if (address.empty()) return false;
+    }
+    char* end = nullptr;
+    const long number = std::strtol(digits.c_str(), &end, 10);
+    if (digits.empty() || *end != '\0' || digits[0] == '-' || digits[0] == '+' || number > 65535) return false;
+    port = static_cast<unsigned short>(number);
+    return true;
 }
 
 } // namespace
@@ -182,6 +210,11 @@ bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& o, 
                 return error = arg + " wants a duration such as 30m or 1h, not \"" + text + "\"", false;
         } else if (arg == "--alarm-command" || arg == "--alarm-log") {
             if (!value(arg == "--alarm-command" ? o.alarmCommand : o.alarmLog)) return false;
+        } else if (arg == "--serve") {
+            if (!value(text)) return false;
+            o.serve = true;
+            if (!ParseServeAddress(text, o.serveAddress, o.servePort))
+                return error = "--serve wants [ADDRESS:]PORT such as 8080 or 0.0.0.0:8080, not \"" + text + "\"", false;
         } else if (arg == "--watch") {
             if (!value(text)) return false;
             char* end = nullptr;
@@ -200,6 +233,8 @@ bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& o, 
     }
     if (o.help || o.version) return true;
     if (o.span.lastSeconds > 0 && o.span.from.given) return error = "--last and --from cannot be given together", false;
+    if (o.serve && o.json) return error = "--serve gives the JSON at /report.json; leave out --json", false;
+    if (o.serve && o.watchSeconds <= 0) o.watchSeconds = 1;
     if (o.json && o.watchSeconds > 0 && !o.outGiven)
         return error = "--json with --watch writes the JSON file anew at each update: name it with --out FILE", false;
     if (o.json && o.miles)

@@ -24,6 +24,10 @@ struct ReportOptions {
     double warningDistance = 0, cautionDistance = 0;
     int64_t leadSeconds = 0, clearSeconds = 0;
     std::string alarmCommand, alarmLog;
+    // --serve [ADDRESS:]PORT; port 0: a free one, said on standard output.
+    bool serve = false;
+    std::string serveAddress = "127.0.0.1";
+    unsigned short servePort = 0;
     bool help = false;
     bool version = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "log/calendar.h"
 #include "report/figures/cells.h"
 #include "report/stream/stream_parts.h"
 #include "report/stream/stream_start.h"
@@ -10,13 +11,12 @@
 
 namespace {
 
-constexpr int64_t DAY = 86400;
 // Bad lines named on the page; the rest are counted.
 constexpr size_t NAMED_SKIPPED_LINES = 5;
 // A day without a strike has the warning clear and every cell ended (within
 // the clear time, the time a cell is carried on, the time it may be found
 // again): from then on the stream is the same at every minute.
-constexpr int64_t SETTLED_SECONDS = DAY;
+constexpr int64_t SETTLED_SECONDS = DAY_SECONDS;
 
 bool ByTime(const Strike& a, const Strike& b)
 {
@@ -173,7 +173,7 @@ bool Session::Wanted(int64_t day, std::optional<int64_t> newest) const
     int64_t from = 0, to = 0;
     ResolveSpan(settings_.span, INT64_MIN / 2, *newest, from, to);
     // A log holds its own day and a day on either side; the stream starts before the span.
-    return day + DAY > StreamStartFor(from) && day - DAY <= to;
+    return day + DAY_SECONDS > StreamStartFor(from) && day - DAY_SECONDS <= to;
 }
 
 bool Session::Figures(int64_t end, int64_t warningNow, ReportFigures& figures, std::string& error) const

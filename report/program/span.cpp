@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int64_t DAY = 86400;
 
 int64_t Resolve(const GivenTime& time, int64_t day)
 {
@@ -27,7 +26,7 @@ int64_t ReportNow(const SpanAsked& span, int64_t newest, int64_t clock, bool wat
     const int64_t day = DayOfBareTimes(span, newest);
     if (span.now.given) return Resolve(span.now, day);
     int64_t now = clock;
-    if (clock < newest || (!watched && clock - newest > DAY)) now = newest;
+    if (clock < newest || (!watched && clock - newest > DAY_SECONDS)) now = newest;
     if (span.to.given) now = std::min(now, Resolve(span.to, day));
     return now;
 }

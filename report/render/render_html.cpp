@@ -5,6 +5,7 @@
 
 #include "log/calendar.h"
 #include "report/reading/log_tail.h"
+#include "report/render/live_page.h"
 #include "report/render/page_alert.h"
 #include "report/render/render_svg.h"
 #include "report/figures/warning_text.h"
@@ -281,14 +282,16 @@ std::string ReportHtml(const ReportFigures& f, const RadarFigures& radarFigures,
         char script[512];
         std::snprintf(script, sizeof script, RELOAD_SCRIPT, static_cast<long long>(written.expiresAt),
                       std::llround(refreshSeconds * 1000));
-        html += script;
+        html += written.servedVersion > 0 ? LivePageHead(refreshSeconds) : std::string(script);
     }
     const std::string title = f.warning.shown ? WarningTitle(f.warning, units)
                                               : "Corvane storm report, " + DateTimeText(f.now);
     // Only a watched page can see a warning begin.
     const bool alerts = refreshSeconds > 0 && f.warning.shown;
     html += "<title>" + EscapeHtml(title) + "</title><style>" + std::string(STYLE) + "</style>" +
-            (alerts ? PAGE_ALERT_SCRIPT : "") + "</head><body>\n" + Banner(f, units) + ReplayNote(f);
+            (alerts ? PAGE_ALERT_SCRIPT : "") + "</head><body" +
+            (written.servedVersion > 0 ? LivePageAttributes(written.servedVersion, written.expiresAt) : "") + ">\n" +
+            Banner(f, units) + ReplayNote(f);
     if (alerts)
         html += PageAlertCall(f.warning, units) +
                 "<p class=\"alert-note\">Click anywhere on this page to let it sound an alarm, and show a "

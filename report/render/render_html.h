@@ -1,5 +1,6 @@
 // The report as one self-contained HTML page: nothing from outside, the
-// pictures inline, and no script but the reload of a watched page.
+// pictures inline, and no script but the reload of a watched page (or, served,
+// its updating in place).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,9 @@ std::string EscapeHtml(const std::string& text);
 struct Written {
     std::string text;
     int64_t expiresAt = 0;
+    // Served over HTTP: the report's number in the server's event stream,
+    // and the page updates in place. 0: a file, which reloads itself.
+    int64_t servedVersion = 0;
 };
 
 // refreshSeconds > 0: the page reloads itself, for a tab beside Corvane,

@@ -106,29 +106,20 @@ std::string Reason(const ThreatReason& r, const WarningSettings& settings, int64
                    int64_t today = 0)
 {
     if (r.source == ThreatSource::None) return "null";
-    return std::string("{\"source\":") + (r.source == ThreatSource::Strike ? "\"strike\"" : "\"cell\"") +
+    static const char* const SOURCES[] = {"null", "\"strike\"", "\"cell\"", "\"gone\""};
+    return std::string("{\"source\":") + SOURCES[static_cast<int>(r.source)] +
            ",\"at\":" + Quoted(IsoTimeText(r.at)) + ",\"bearing_deg\":" + Number(r.bearingDeg) +
            ",\"distance_km\":" + Number(r.distanceKm) +
-           (r.source == ThreatSource::Cell ? ",\"cell\":" + std::to_string(r.cell) : std::string()) +
+           (r.source != ThreatSource::Strike ? ",\"cell\":" + std::to_string(r.cell) : std::string()) +
+           (r.source == ThreatSource::Gone && r.lastNearAt > 0 ? ",\"last_near_at\":" + Quoted(IsoTimeText(r.lastNearAt))
+                                                               : std::string()) +
            ",\"text\":" + Quoted(ReasonText(r, settings, Units{}, now, today)) + "}";
 }
 
 // The state now, as the banner says it, and the history over the span.
 std::string WarningJson(const WarningFigures& w)
 {
-    const ::Warning& s = w.state;
-    std::string json = "{\"state\":" + Quoted(WarningStateName(s.state)) + ",\"at\":" + Quoted(IsoTimeText(w.now)) +
-                       ",\"since\":" + Quoted(IsoTimeText(s.since)) +
-                       ",\"in_force_since\":" + (s.InForce() ? Quoted(IsoTimeText(s.warnedSince)) : "null") +
-                       ",\"all_clear_at\":" + (s.InForce() ? Quoted(IsoTimeText(s.AllClearAt(w.settings))) : "null") +
-                       ",\"nearest_km\":" + (w.threat.nearestKm < 0 ? "null" : Number(w.threat.nearestKm)) +
-                       ",\"reason\":" + Reason(PresentReason(w), w.settings, w.now, w.today) +
-                       ",\"text\":" + Quoted(WarningBanner(w, Units{})) +
-                       ",\"title\":" + Quoted(WarningTitle(w, Units{})) +
-                       ",\"settings\":{\"warning_km\":" + Number(w.settings.warningKm) +
-                       ",\"caution_km\":" + Number(w.settings.cautionKm) +
-                       ",\"lead_minutes\":" + std::to_string(w.settings.leadSeconds / 60) +
-                       ",\"clear_minutes\":" + std::to_string(w.settings.clearSeconds / 60) + "},\"history\":[";
+    std::string json = "{" + WarningNowFields(w) + ",\"history\":[";
     for (size_t i = 0; i < w.periods.size(); ++i) {
         const WarningPeriod& p = w.periods[i];
         if (i > 0) json += ',';
@@ -140,6 +131,24 @@ std::string WarningJson(const WarningFigures& w)
 }
 
 } // namespace
+
+std::string WarningNowFields(const WarningFigures& w)
+{
+    const ::Warning& s = w.state;
+    std::string json = "\"state\":" + Quoted(WarningStateName(s.state)) + ",\"at\":" + Quoted(IsoTimeText(w.now)) +
+                       ",\"since\":" + Quoted(IsoTimeText(s.since)) +
+                       ",\"in_force_since\":" + (s.InForce() ? Quoted(IsoTimeText(s.warnedSince)) : "null") +
+                       ",\"all_clear_at\":" + (s.InForce() ? Quoted(IsoTimeText(s.AllClearAt(w.settings))) : "null") +
+                       ",\"nearest_km\":" + (w.threat.nearestKm < 0 ? "null" : Number(w.threat.nearestKm)) +
+                       ",\"reason\":" + Reason(PresentReason(w), w.settings, w.now, w.today) +
+                       ",\"text\":" + Quoted(WarningBanner(w, Units{})) +
+                       ",\"title\":" + Quoted(WarningTitle(w, Units{})) +
+                       ",\"settings\":{\"warning_km\":" + Number(w.settings.warningKm) +
+                       ",\"caution_km\":" + Number(w.settings.cautionKm) +
+                       ",\"lead_minutes\":" + std::to_string(w.settings.leadSeconds / 60) +
+                       ",\"clear_minutes\":" + std::to_string(w.settings.clearSeconds / 60) + "}";
+    return json;
+}
 
 std::string ReportJson(const ReportFigures& f, const RadarFigures& radar, const std::vector<std::string>& files)
 {

@@ -13,3 +13,8 @@ inline std::string ReportJson(const ReportFigures& figures, const std::vector<st
 {
     return ReportJson(figures, RadarOf(figures, Units{}), files);
 }
+
+// The warning's state now as JSON fields, without the braces: "state", "at",
+// "since", "in_force_since", "all_clear_at", "nearest_km", "reason", "text", "title",
+// "settings". The report's "warning" holds them and its history.
+std::string WarningNowFields(const WarningFigures& warning);

@@ -4,21 +4,16 @@
 #include <cmath>
 
 #include "report/stream/edge_band.h"
+#include "report/stream/warning_tuning.h"
 
-namespace {
-
-// A cell that could not come within reach in the lead time however it went,
-// at its speed and six sigmas more, is not looked at minute by minute.
-bool FarBeyondReach(const CellView& cell, int64_t now, const WarningSettings& settings)
+bool BeyondReachFor(const CellView& cell, int64_t now, int64_t seconds, const WarningSettings& settings)
 {
-    const double hours = static_cast<double>(now + settings.leadSeconds - cell.positionAt) / 3600;
+    const double hours = static_cast<double>(now + seconds - cell.positionAt) / 3600;
     const double wander = 6 * std::sqrt(cell.positionCov.ee + cell.positionCov.nn +
                                         hours * hours * (cell.velocityCov.ee + cell.velocityCov.nn));
     const double travel = cell.moving ? Length(cell.velocity) * hours : 0;
     return DistanceOf(cell.position) - travel - wander > settings.warningKm + CELL_REACH_KM;
 }
-
-} // namespace
 
 namespace {
 
@@ -39,15 +34,17 @@ double SigmasWithin(const CellView& cell, int64_t t, double warningKm)
     return (warningKm + CELL_REACH_KM - distance) / sigma;
 }
 
-// CellChanceWithin(...) >= CELL_CHANCE, the chance worked out only near the edge.
+// CellChanceWithin(...) >= CELL_CHANCE (a standing cell's, STANDING_CELL_CHANCE), the chance worked out only near the edge.
 bool CellLikelyWithin(const CellView& cell, int64_t t, double warningKm)
 {
-    auto likely = [](double sigmas) { return NormalBelow(sigmas) >= CELL_CHANCE; };
-    static const EdgeBand band = EdgeBandOf(likely, 10, -10);
+    static const auto likely = [](double sigmas) { return NormalBelow(sigmas) >= CELL_CHANCE; };
+    static const auto standingLikely = [](double sigmas) { return NormalBelow(sigmas) >= STANDING_CELL_CHANCE; };
+    static const EdgeBand moving = EdgeBandOf(likely, 10, -10), standing = EdgeBandOf(standingLikely, 10, -10);
+    const EdgeBand& band = cell.moving ? moving : standing;
     const double sigmas = SigmasWithin(cell, t, warningKm);
     if (sigmas > band.high) return true;
     if (sigmas < band.low) return false;
-    return likely(sigmas);
+    return cell.moving ? likely(sigmas) : standingLikely(sigmas);
 }
 
 } // namespace
@@ -89,7 +86,8 @@ Threat CellThreat(const std::vector<CellView>& cells, int64_t now, const Warning
     int64_t soonest = now + settings.leadSeconds + 1;
     int64_t soonestWarning = now + std::min(CELL_WARNING_SECONDS, settings.leadSeconds) + 1;
     for (const CellView& cell : cells) {
-        if (cell.ended || FarBeyondReach(cell, now, settings)) continue;
+        // One that could not come within reach in the lead time is not looked at minute by minute.
+        if (cell.ended || BeyondReachFor(cell, now, settings.leadSeconds, settings)) continue;
         const bool warns = StrikesAsAThreat(cell, now);
         const int64_t at = ExpectedWithin(cell, now, warns ? std::max(soonest, soonestWarning) : soonest, settings);
         if (at < soonest) {

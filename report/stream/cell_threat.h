@@ -21,6 +21,10 @@ constexpr int64_t CELL_QUIET_SECONDS = 3 * 60;
 // The forecast is looked at this often up to the lead time.
 constexpr int64_t CELL_FORECAST_STEP_SECONDS = 60;
 
+// Whether the cell could not come within reach of the warning distance
+// within `seconds` of now however it went, at its speed and six sigmas more.
+bool BeyondReachFor(const CellView& cell, int64_t now, int64_t seconds, const WarningSettings& settings);
+
 // The chance that the cell is within reach of the warning distance at t.
 double CellChanceWithin(const CellView& cell, int64_t t, double warningKm);
 

@@ -20,7 +20,7 @@ Threat Combined(const Threat& strikes, const Threat& cells)
 } // namespace
 
 Stream::Stream(const WarningSettings& settings)
-    : settings_(settings), withinWarning_(settings.warningKm), strikes_(settings)
+    : settings_(settings), withinWarning_(settings.warningKm), strikes_(settings), gone_(settings)
 {
 }
 
@@ -35,6 +35,7 @@ void Stream::Feed(const Strike& strike)
     MinutesBefore(strike.time);
     tracker_.Add(strike);
     strikes_.Add(strike);
+    gone_.Add(strike);
     // A discharge near enough to warn does so when it falls, not at the next minute.
     if (strike.type != StrikeType::Noise && withinWarning_(strike.distanceKm))
         LookAt(strike.time, false);
@@ -57,9 +58,15 @@ void Stream::LookAt(int64_t t, bool wholeMinute)
         tracker_.AdvanceTo(t);
         cells_ = tracker_.Places(t);
         cellThreat_ = CellThreat(cells_, t, settings_);
+        goneAtMinute_ = gone_.Minute(cells_, warning_.InForce() ? warning_.latest : ThreatReason{}, t);
         lastMinute_ = t;
     }
     threat_ = Combined(strikes_.At(t), cellThreat_);
+    threat_.gone = goneAtMinute_;
+    // The scatter of a cell moving away does not hold the warning in force (it
+    // does raise one: a cell forming near the station looks the same at first).
+    if (warning_.InForce() && threat_.warning.source == ThreatSource::Strike && gone_.Departing(threat_.warning))
+        threat_.warning = {};
     if (periods_.empty()) warning_.since = t;
     lastLook_ = t;
     const Warning next = Next(warning_, threat_, t, settings_);

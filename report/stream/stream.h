@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "report/stream/gone_threat.h"
 #include "report/stream/strike_threat.h"
 #include "report/stream/tracker.h"
 #include "report/stream/warning.h"
@@ -56,6 +57,8 @@ private:
     LikelyWithin withinWarning_;
     Tracker tracker_;
     StrikeThreat strikes_;
+    GoneThreat gone_;
+    ThreatReason goneAtMinute_; // as of the last whole minute
     std::vector<CellView> cells_;
     Threat cellThreat_;
     Threat threat_;

@@ -2,11 +2,18 @@
 
 #include <cmath>
 
+#include "report/stream/warning_tuning.h"
+
 namespace {
 
 ThreatReason FromStrike(const Strike& s)
 {
     return {ThreatSource::Strike, s.time, s.bearingDeg, s.distanceKm, 0};
+}
+
+bool IsGround(const Strike& s)
+{
+    return s.type == StrikeType::PositiveCG || s.type == StrikeType::NegativeCG;
 }
 
 } // namespace
@@ -49,8 +56,18 @@ Threat StrikeThreat::At(int64_t now)
     Threat threat;
     for (; !unseen_.empty() && unseen_.front().time <= now; unseen_.pop_front()) {
         const Strike& s = unseen_.front();
+        const bool company = s.distanceKm <= FLASH_COMPANY_KM;
+        if (loneFlash_ && s.time - loneFlash_->time > FLASH_COMPANY_SECONDS) loneFlash_.reset();
+        // A lone flash that company followed warns after all, from when it fell.
+        if (loneFlash_ && company) threat.warning = FromStrike(*loneFlash_), loneFlash_.reset();
         // The latest new one within: the all clear counts from it.
-        if (withinWarning_(s.distanceKm)) threat.warning = FromStrike(s);
+        if (withinWarning_(s.distanceKm)) {
+            if (IsGround(s) || lastCompanyAt_ >= s.time - FLASH_COMPANY_SECONDS)
+                threat.warning = FromStrike(s);
+            else
+                loneFlash_ = s;
+        }
+        if (company) lastCompanyAt_ = s.time;
         while (!nearest_.empty() && nearest_.back().distanceKm >= s.distanceKm) nearest_.pop_back();
         nearest_.push_back(s);
     }

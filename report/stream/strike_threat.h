@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 #include "report/stream/edge_band.h"
 #include "report/base/plane.h"
@@ -35,7 +36,8 @@ public:
     void Add(const Strike& strike);
     // From the discharges up to now: caution from those within the clear
     // time, warning from those new since the last look (the warning holds
-    // itself through the countdown); cells left out.
+    // itself through the countdown), a cloud flash only in company
+    // (FLASH_COMPANY_KM); cells left out.
     Threat At(int64_t now);
 
 private:
@@ -45,4 +47,6 @@ private:
     // Of those looked at within the clear time, the nearest and each later one
     // nearer than all after it: the front is the nearest, as the window moves.
     std::deque<Strike> nearest_;
+    int64_t lastCompanyAt_ = INT64_MIN; // the latest discharge read within FLASH_COMPANY_KM
+    std::optional<Strike> loneFlash_;   // a cloud flash within the warning distance with no company yet
 };

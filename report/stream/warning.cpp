@@ -30,12 +30,16 @@ Warning Next(const Warning& previous, const Threat& threat, int64_t now, const W
         if (previous.state == WarningState::Warning && now < previous.latest.at + WARNING_HOLD_SECONDS &&
             now < previous.AllClearAt(settings))
             return previous;
-        if (now < previous.AllClearAt(settings))
+        // Past the hold, a threat seen gone ends the countdown; the clear time is the longest wait.
+        const bool early = threat.gone.source == ThreatSource::Gone && now < previous.AllClearAt(settings);
+        if (now < previous.AllClearAt(settings) && !early)
             return Enter(previous, WarningState::Countdown, previous.latest, now);
         Warning next = previous;
-        next.clearedAt = previous.AllClearAt(settings);
+        next.clearedAt = early ? now : previous.AllClearAt(settings);
+        next.clearedBy = early ? threat.gone : ThreatReason{};
         const bool caution = threat.caution.source != ThreatSource::None;
-        return Enter(next, caution ? WarningState::Caution : WarningState::Clear, threat.caution, next.clearedAt);
+        return Enter(next, caution ? WarningState::Caution : WarningState::Clear, early ? threat.gone : threat.caution,
+                     next.clearedAt);
     }
     if (threat.caution.source != ThreatSource::None)
         return Enter(previous, WarningState::Caution, threat.caution, now);

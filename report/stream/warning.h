@@ -26,23 +26,27 @@ constexpr int64_t CELL_WARNING_SECONDS = 25 * 60;
 constexpr int64_t WARNING_HOLD_SECONDS = 10 * 60;
 
 // What raised a state: a strike, or a tracked cell expected within the
-// warning distance.
-enum class ThreatSource { None, Strike, Cell };
+// warning distance; or what ended a warning before its clear time: the cell
+// that made it gone (moving away, beyond the distance, nothing near lately).
+enum class ThreatSource { None, Strike, Cell, Gone };
 struct ThreatReason {
     ThreatSource source = ThreatSource::None;
-    int64_t at = 0;         // the strike's time, or when the cell is expected within the warning distance
+    int64_t at = 0;         // the strike's time, when the cell is expected within the warning distance, or when it was seen gone
     double bearingDeg = 0;  // the strike as read, or the cell where it is now
     double distanceKm = 0;
     int cell = 0;           // the cell's id
+    int64_t lastNearAt = 0; // gone: the latest discharge likely within the warning distance; 0: none
     bool operator==(const ThreatReason&) const = default;
 };
 
 // What threatens at a moment: at warning level, at caution level (either
-// source None when nothing does), and the nearest discharge read lately.
+// source None when nothing does), and the nearest discharge read lately;
+// and whether the threat of the warning in force is seen gone (source Gone).
 struct Threat {
     ThreatReason warning;
     ThreatReason caution;
     double nearestKm = -1; // negative: none within the clear time
+    ThreatReason gone;
 };
 
 struct Warning {
@@ -53,6 +57,7 @@ struct Warning {
     ThreatReason latest;     // the latest threat at warning level; the all clear counts from it
     ThreatReason lastStrike; // the latest strike at warning level in the warning in force, if any
     int64_t clearedAt = 0;   // the last all clear; 0: none yet
+    ThreatReason clearedBy;  // source Gone when the last all clear came before its clear time
     bool InForce() const { return state == WarningState::Warning || state == WarningState::Countdown; }
     int64_t AllClearAt(const WarningSettings& settings) const { return latest.at + settings.clearSeconds; }
     bool operator==(const Warning&) const = default;

@@ -28,9 +28,13 @@ with open("L20260605.csv", "w", newline="") as log:
         kind = [" -CG", " +CG", " -IC", " +IC"][i * 31 % 4]
         log.write('2026,06,05,%02d,%02d,%02d,"%s",%.1f,%.0f\r\n' % (h, m, s, kind, bearing, km))
 PY
-for state in warning:15:30 countdown:16:00 clear:17:00; do
-    "$report" --now "2026-06-05 ${state#*:}" --out "${state%%:*}.html" L20260605.csv >/dev/null ||
-        fail "the report at ${state#*:} failed"
+# The countdown from the storm stopped at 15:40 while still near: moving on,
+# it clears as soon as it is seen gone, with no countdown to show.
+mkdir -p stopped && awk -F, '($4 * 60 + $5) < 15 * 60 + 40' L20260605.csv >stopped/L20260605.csv
+for state in warning:15:30:L20260605.csv countdown:16:00:stopped/L20260605.csv clear:17:00:L20260605.csv; do
+    at=${state#*:}
+    "$report" --now "2026-06-05 ${at%:*}" --out "${state%%:*}.html" "${state##*:}" >/dev/null ||
+        fail "the report at ${at%:*} failed"
 done
 
 chrome() {
@@ -53,7 +57,7 @@ document.title="widths "+e.scrollWidth+" "+e.clientWidth+" "+w.innerWidth+" "+(c
 for state in warning countdown clear; do
     case $state in
     warning) title="WARNING 8 km - Corvane" ;;
-    countdown) title="STAY IN 19 min - Corvane" ;;
+    countdown) title="STAY IN 12 min - Corvane" ;;
     clear) title="All clear - Corvane" ;;
     esac
     for width in 400 1400; do

@@ -36,6 +36,8 @@ awk '/^    corvane-report / { cmd = ""; going = 1 }
 
 n=0
 while IFS= read -r example; do
+    # The served ones run in serve_recipes.sh, against the server's routes.
+    case "$example" in *--serve*) continue ;; esac
     n=$((n + 1))
     rm -f corvane-report.html out.txt err.txt ../called.txt
     case "$example" in

@@ -250,6 +250,26 @@ TEST(Page, IsWellFormedAndEscapesOutsideText)
               0);
 }
 
+TEST(Page, ServedUpdatesInPlaceFromTheEventStreamInsteadOfReloading)
+{
+    TempWorkDir dir;
+    const ReportFigures f = Figures({At(NOW - 60, 10, 20, StrikeType::PositiveCG)}, NOW - 600);
+    Written served{"2026-12-18 20:00:00", 1797624060, 7};
+    WriteFileBytes("served.html", ReportHtml(f, Units{}, {"L.csv"}, 1, served));
+    EXPECT_EQ(std::system("xmllint --noout served.html"), 0) << "the served page parses as XML";
+    const std::string html = ReadFileBytes("served.html");
+    EXPECT_NE(html.find("<body data-version=\"7\" data-expires=\"1797624060\">"), std::string::npos);
+    EXPECT_NE(html.find("new EventSource('events')"), std::string::npos);
+    EXPECT_EQ(html.find("location.reload"), std::string::npos) << "updated in place, not reloaded";
+    EXPECT_EQ(html.find("<script", html.find("<script") + 1), std::string::npos) << "one script";
+    EXPECT_NE(html.find("http-equiv=\"refresh\" content=\"1\""), std::string::npos) << "without script";
+    // The file beside it still reloads itself, and knows nothing of a server.
+    const std::string file = ReportHtml(f, Units{}, {"L.csv"}, 1, {"2026-12-18 20:00:00", 1797624060});
+    EXPECT_EQ(file.find("EventSource"), std::string::npos);
+    EXPECT_EQ(file.find("data-version"), std::string::npos);
+    EXPECT_NE(file.find("location.reload"), std::string::npos);
+}
+
 // A watched page's tab title carries the warning's state, and its script is
 // told of the state at each load (a page written once sounds nothing); the
 // words reach the script as string literals, nothing in them as code.

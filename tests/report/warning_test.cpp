@@ -6,8 +6,10 @@
 
 #include "report/stream/cell_threat.h"
 #include "report/stream/edge_band.h"
+#include "report/stream/gone_threat.h"
 #include "report/stream/strike_threat.h"
 #include "report/stream/warning.h"
+#include "report/stream/warning_tuning.h"
 
 namespace {
 
@@ -110,6 +112,43 @@ TEST(WarningNext, KeepsTheLatestStrikeOfTheWarningInForce)
     EXPECT_EQ(w.lastStrike.source, ThreatSource::None) << "a new warning starts with none";
 }
 
+// A threat seen gone ends the countdown at once, never the hold; without
+// it the clear time is waited out, and it is the longest wait.
+TEST(WarningNext, AThreatSeenGoneEndsTheCountdownNotTheHold)
+{
+    const WarningSettings settings;
+    Threat gone;
+    gone.gone = {ThreatSource::Gone, 0, 45, 18, 3, T0};
+    auto goneAt = [&](int64_t now) {
+        Threat t = gone;
+        t.gone.at = now;
+        return t;
+    };
+    const Warning warned = Next({}, Warns(StrikeAt(T0, 7)), T0, settings);
+    EXPECT_EQ(Next(warned, goneAt(T0 + 5 * MIN), T0 + 5 * MIN, settings).state, WarningState::Warning)
+        << "the hold stands";
+    Warning counting = Next(warned, {}, T0 + 11 * MIN, settings);
+    ASSERT_EQ(counting.state, WarningState::Countdown);
+    const Warning early = Next(counting, goneAt(T0 + 14 * MIN), T0 + 14 * MIN, settings);
+    EXPECT_EQ(early.state, WarningState::Clear);
+    EXPECT_EQ(early.clearedAt, T0 + 14 * MIN);
+    EXPECT_EQ(early.clearedBy.source, ThreatSource::Gone);
+    EXPECT_EQ(early.reason.source, ThreatSource::Gone) << "the history keeps why";
+    const Warning cautious = Next(counting, [&] {
+        Threat t = goneAt(T0 + 14 * MIN);
+        t.caution = StrikeAt(T0 + 13 * MIN, 19);
+        return t;
+    }(), T0 + 14 * MIN, settings);
+    EXPECT_EQ(cautious.state, WarningState::Caution);
+    EXPECT_EQ(cautious.since, T0 + 14 * MIN);
+    const Warning full = Next(Next(counting, {}, T0 + 29 * MIN, settings), {}, T0 + 31 * MIN, settings);
+    EXPECT_EQ(full.clearedAt, T0 + 30 * MIN);
+    EXPECT_EQ(full.clearedBy.source, ThreatSource::None);
+    const Warning again = Next(Next(early, Warns(StrikeAt(T0 + 40 * MIN, 6)), T0 + 40 * MIN, settings), {},
+                               T0 + 80 * MIN, settings);
+    EXPECT_EQ(again.clearedBy.source, ThreatSource::None) << "a later full all clear says no early reason";
+}
+
 TEST(ChanceWithin, WeighsASingleStationsDistanceScatter)
 {
     EXPECT_NEAR(ChanceWithin(10, 10), 0.5, 1e-9);
@@ -183,6 +222,39 @@ TEST(StrikeThreat, TheNearestIsKeptForTheClearTime)
     }
 }
 
+// A cloud flash read within the warning distance with no other discharge
+// within FLASH_COMPANY_KM lately cautions; company before or after it warns
+// (after: from when the flash fell); a ground stroke warns alone.
+TEST(StrikeThreat, ALoneCloudFlashCautionsAndInCompanyWarns)
+{
+    struct Case {
+        const char* what;
+        std::vector<Strike> strikes;
+        int64_t warnsAt; // 0: none warns
+    };
+    const Case cases[] = {
+        {"a lone flash", {Discharge(T0, 6, StrikeType::NegativeIC)}, 0},
+        {"a lone ground stroke", {Discharge(T0, 6)}, T0},
+        {"a flash after one 18 km off", {Discharge(T0, 18, StrikeType::PositiveIC), Discharge(T0 + 5 * MIN, 6, StrikeType::NegativeIC)}, T0 + 5 * MIN},
+        {"a flash long after one", {Discharge(T0, 18), Discharge(T0 + 11 * MIN, 6, StrikeType::NegativeIC)}, 0},
+        {"a flash after one 25 km off", {Discharge(T0, 25), Discharge(T0 + 5 * MIN, 6, StrikeType::NegativeIC)}, 0},
+        {"a flash, then one 15 km off", {Discharge(T0, 6, StrikeType::NegativeIC), Discharge(T0 + 4 * MIN, 15, StrikeType::NegativeIC)}, T0},
+        {"a flash, then one too late", {Discharge(T0, 6, StrikeType::NegativeIC), Discharge(T0 + 11 * MIN, 15)}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StrikeThreat threat{WarningSettings{}};
+        int64_t warnedAt = 0;
+        for (const Strike& s : c.strikes) {
+            threat.Add(s);
+            const Threat t = threat.At(s.time);
+            if (t.warning.source == ThreatSource::Strike) warnedAt = t.warning.at;
+            EXPECT_EQ(t.caution.source, ThreatSource::Strike) << "every one cautions";
+        }
+        EXPECT_EQ(warnedAt, c.warnsAt);
+    }
+}
+
 CellView Cell(int id, Vec2 position, Vec2 velocity, double sigmaKm = 2, double speedSigma = 5)
 {
     CellView c{};
@@ -200,7 +272,8 @@ CellView Cell(int id, Vec2 position, Vec2 velocity, double sigmaKm = 2, double s
 }
 
 // The soonest minute of the forecast is the first at which the chance reaches
-// CELL_CHANCE, asked minute by minute, for cells of every kind around the edge.
+// CELL_CHANCE (a standing cell's STANDING_CELL_CHANCE), asked minute by
+// minute, for cells of every kind around the edge.
 TEST(CellThreat, ExpectsACellAtTheFirstMinuteItsChanceReachesTheThreshold)
 {
     const WarningSettings settings;
@@ -213,7 +286,8 @@ TEST(CellThreat, ExpectsACellAtTheFirstMinuteItsChanceReachesTheThreshold)
         cell.moving = n % 4 != 0;
         int64_t at = -1;
         for (int64_t t = T0; t <= T0 + settings.leadSeconds && at < 0; t += CELL_FORECAST_STEP_SECONDS)
-            if (CellChanceWithin(cell, t, settings.warningKm) >= CELL_CHANCE) at = t;
+            if (CellChanceWithin(cell, t, settings.warningKm) >= (cell.moving ? CELL_CHANCE : STANDING_CELL_CHANCE))
+                at = t;
         const Threat threat = CellThreat({cell}, T0, settings);
         ASSERT_EQ(threat.caution.source, at < 0 ? ThreatSource::None : ThreatSource::Cell) << n;
         if (at >= 0) {
@@ -222,6 +296,50 @@ TEST(CellThreat, ExpectsACellAtTheFirstMinuteItsChanceReachesTheThreshold)
         expected += at > T0 ? 1 : 0;
     }
     EXPECT_GT(expected, 100) << "cells expected later than now";
+}
+
+// The cell that made the threat is gone when seen moving away beyond the
+// reach of the warning distance, nothing within it lately, nothing else near.
+TEST(GoneThreat, TheCellThatMadeItMovingAwayBeyondAndNothingElseNear)
+{
+    const WarningSettings settings;
+    const int maker = CellIdOf(20000, 1), other = CellIdOf(20000, 2);
+    const CellView away = Cell(maker, {20, 0}, {40, 0}, 1, 3);
+    struct Case {
+        const char* what;
+        std::vector<CellView> cells;
+        std::vector<Strike> strikes; // before T0
+        bool gone;
+    };
+    CellView quietAway = away;
+    quietAway.last = T0 - 20 * MIN;
+    const Case cases[] = {
+        {"moving away at 20 km", {away}, {}, true},
+        {"moving away at 14 km", {Cell(maker, {14, 0}, {40, 0}, 1, 3)}, {}, false},
+        {"coming in at 20 km", {Cell(maker, {20, 0}, {-40, 0}, 1, 3)}, {}, false},
+        {"standing at 20 km", {Cell(maker, {20, 0}, {0, 0}, 1, 3)}, {}, false},
+        {"its track too loose to tell", {Cell(maker, {20, 0}, {40, 0}, 1, 30)}, {}, false},
+        {"only quiet, never seen going while it struck", {quietAway}, {}, false},
+        {"another standing 17 km off", {away, Cell(other, {0, -17}, {0, 0}, 1, 3)}, {}, false},
+        {"another moving away too", {away, Cell(other, {-20, 0}, {-40, 0}, 1, 3)}, {}, true},
+        {"a strike within 10 km 5 min ago", {away}, {Discharge(T0 - 5 * MIN, 4)}, false},
+        {"a strike within 10 km 12 min ago", {away}, {Discharge(T0 - 12 * MIN, 4)}, true},
+        {"its own strike read at 9 km", {away}, {{T0 - 2 * MIN, 90, 9, StrikeType::NegativeCG}}, true},
+        {"a strike 15 km off no cell explains", {away}, {{T0 - 2 * MIN, 270, 15, StrikeType::NegativeCG}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GoneThreat gone(settings);
+        for (const Strike& s : c.strikes) gone.Add(s);
+        const ThreatReason latest{ThreatSource::Cell, T0 - MIN, 90, 19, 1};
+        const ThreatReason reason = gone.Minute(c.cells, latest, T0);
+        EXPECT_EQ(reason.source == ThreatSource::Gone, c.gone);
+        if (c.gone) {
+            EXPECT_EQ(reason.cell, 1);
+            EXPECT_NEAR(reason.bearingDeg, 90, 1);
+            EXPECT_NEAR(reason.distanceKm, 20, 0.5);
+        }
+    }
 }
 
 TEST(EdgeBand, LiesAroundWhereATestTurnsAndAnswersAsItOutside)
@@ -365,6 +483,16 @@ TEST(WarningBanner, SaysTheStateItsReasonAndTimesInWords)
     strikeNoLongerHolds.state.latest = {ThreatSource::Cell, strikeNoLongerHolds.now, 270, 12, 2};
     WarningFigures cleared = figures(WarningState::Clear, {}, T0 + 70 * MIN);
     cleared.state.clearedAt = T0 + 65 * MIN;
+    // Cleared early: cell 3 seen moving away at 18 km NE at 17:49, its last strike within 10 km at 17:35.
+    WarningFigures clearedEarly = figures(WarningState::Clear, {}, T0 + 70 * MIN);
+    clearedEarly.state.clearedAt = T0 + 49 * MIN;
+    clearedEarly.state.clearedBy = {ThreatSource::Gone, T0 + 49 * MIN, 45, 18, 3, T0 + 35 * MIN};
+    WarningFigures cautionAfterEarly = clearedEarly;
+    cautionAfterEarly.state.state = WarningState::Caution;
+    cautionAfterEarly.state.since = T0 + 49 * MIN;
+    cautionAfterEarly.threat = Cautions({ThreatSource::Strike, T0 + 47 * MIN, 50, 19, 0});
+    WarningFigures cautionLater = cautionAfterEarly;
+    cautionLater.state.since = T0 + 60 * MIN;
     struct Case {
         WarningFigures figures;
         bool miles;
@@ -391,6 +519,14 @@ TEST(WarningBanner, SaysTheStateItsReasonAndTimesInWords)
         {figures(WarningState::Caution, {}, T0 + 41 * MIN, Cautions({ThreatSource::Strike, T0 + 40 * MIN, 315, 22, 0})),
          true, "Caution: a storm 14 mi NW; watch for the next update."},
         {cleared, false, "All clear since 18:05: you may go out."},
+        {clearedEarly, false,
+         "All clear since 17:49: you may go out. Cell 3 moving away NE, 18 km, last strike within 10 km 14 min ago."},
+        {clearedEarly, true,
+         "All clear since 17:49: you may go out. Cell 3 moving away NE, 11 mi, last strike within 6 mi 14 min ago."},
+        {cautionAfterEarly, false,
+         "Caution: a storm 19 km NE; watch for the next update. All clear since 17:49: cell 3 moving away NE, 18 km, "
+         "last strike within 10 km 14 min ago."},
+        {cautionLater, false, "Caution: a storm 19 km NE; watch for the next update."},
         {figures(WarningState::Clear, {}, T0), true, "All clear: no lightning within 19 mi."},
     };
     for (const Case& c : cases) EXPECT_EQ(WarningBanner(c.figures, Units{c.miles}), c.text);

@@ -30,6 +30,10 @@ private:
     std::mt19937 random_;
 };
 
+struct Vec {
+    double east, north;
+};
+
 double HourSeconds(double hours)
 {
     return hours * 3600;
@@ -77,14 +81,73 @@ SeasonCell Born(Draw& draw, SeasonCellKind kind, int64_t born, double nearKm, do
     return cell;
 }
 
-SeasonCell NewCell(Draw& draw, int64_t dayStart)
+// A cell aimed at the station that passes it 10 to 20 km off: half of them on
+// a straight track, half turning away 15 to 35 minutes before they would
+// have come nearest, after coming straight at it.
+SeasonCell NearMiss(Draw& draw, int64_t closestAt)
+{
+    const double closestKm = draw.Uniform(10, 20), speed = draw.Uniform(25, 60);
+    const double side = draw.Uniform(0, 2 * PI), turn = draw.Chance(0.5) ? 1 : -1;
+    const double pointEast = closestKm * std::sin(side), pointNorth = closestKm * std::cos(side);
+    const double alongEast = turn * std::cos(side), alongNorth = -turn * std::sin(side);
+    SeasonCell cell{};
+    cell.kind = SeasonCellKind::NearMiss;
+    cell.dies = closestAt + static_cast<int64_t>(draw.Uniform(1200, 4800));
+    cell.turnedEastKmh = speed * alongEast, cell.turnedNorthKmh = speed * alongNorth;
+    if (draw.Chance(0.5)) {
+        const double approachSeconds = HourSeconds(draw.Uniform(40, 100) / speed);
+        cell.born = closestAt - static_cast<int64_t>(approachSeconds);
+        cell.turnsAt = cell.born;
+        cell.eastKm = pointEast - cell.turnedEastKmh * approachSeconds / 3600;
+        cell.northKm = pointNorth - cell.turnedNorthKmh * approachSeconds / 3600;
+        cell.eastKmh = cell.turnedEastKmh, cell.northKmh = cell.turnedNorthKmh;
+        return cell;
+    }
+    // Where it turns, on the track it ends on, and the straight line from there toward the station before.
+    const double turnSeconds = draw.Uniform(15, 35) * 60, beforeSeconds = draw.Uniform(30, 70) * 60;
+    cell.turnsAt = closestAt - static_cast<int64_t>(turnSeconds);
+    const double turnEast = pointEast - cell.turnedEastKmh * turnSeconds / 3600;
+    const double turnNorth = pointNorth - cell.turnedNorthKmh * turnSeconds / 3600;
+    const double turnKm = std::hypot(turnEast, turnNorth);
+    cell.eastKmh = -speed * turnEast / turnKm, cell.northKmh = -speed * turnNorth / turnKm;
+    cell.born = cell.turnsAt - static_cast<int64_t>(beforeSeconds);
+    cell.eastKm = turnEast - cell.eastKmh * beforeSeconds / 3600;
+    cell.northKm = turnNorth - cell.northKmh * beforeSeconds / 3600;
+    return cell;
+}
+
+// A burst of stray strikes: a few minutes of discharges scattered wide, with no cell to follow.
+SeasonCell Burst(Draw& draw, int64_t at)
+{
+    SeasonCell cell = Born(draw, SeasonCellKind::Burst, at, 5, 40, 0, 0, 2, 10);
+    cell.peakPerMinute = draw.Uniform(2, 6);
+    cell.groundShare = draw.Uniform(0.2, 0.5);
+    cell.firstGroundAfter = 0;
+    cell.spreadKm = draw.Uniform(6, 15);
+    cell.turnsAt = cell.dies;
+    return cell;
+}
+
+SeasonCell NewCell(Draw& draw, const SeasonMix& mix, int64_t dayStart)
 {
     const int64_t at = dayStart + static_cast<int64_t>(HourSeconds(draw.Uniform(10, 21)));
-    const double kind = draw.Uniform(0, 1);
-    SeasonCell cell = kind < 0.5    ? Passing(draw, at)
-                      : kind < 0.62 ? Born(draw, SeasonCellKind::FormingOverhead, at, 0, 6, 0, 25, 30, 90)
-                      : kind < 0.82 ? Born(draw, SeasonCellKind::FormingNear, at, 10, 40, 10, 50, 40, 150)
-                                    : Born(draw, SeasonCellKind::Stationary, at, 8, 18, 0, 3, 40, 150);
+    double pick = draw.Uniform(0, 1);
+    int kind = 0;
+    while (kind + 1 < SEASON_CELL_KINDS && pick >= mix.kindShare[kind]) pick -= mix.kindShare[kind++];
+    SeasonCell cell{};
+    switch (static_cast<SeasonCellKind>(kind)) {
+    case SeasonCellKind::Passing: cell = Passing(draw, at); break;
+    case SeasonCellKind::FormingOverhead: cell = Born(draw, SeasonCellKind::FormingOverhead, at, 0, 6, 0, 25, 30, 90); break;
+    case SeasonCellKind::FormingNear: cell = Born(draw, SeasonCellKind::FormingNear, at, 10, 40, 10, 50, 40, 150); break;
+    case SeasonCellKind::Stationary: cell = Born(draw, SeasonCellKind::Stationary, at, 8, 18, 0, 3, 40, 150); break;
+    case SeasonCellKind::NearMiss: cell = NearMiss(draw, at); break;
+    case SeasonCellKind::StandingFar: cell = Born(draw, SeasonCellKind::StandingFar, at, 12, 30, 0, 3, 60, 240); break;
+    case SeasonCellKind::Burst: return Burst(draw, at);
+    }
+    if (cell.kind != SeasonCellKind::NearMiss) {
+        cell.turnsAt = cell.dies;
+        cell.turnedEastKmh = cell.eastKmh, cell.turnedNorthKmh = cell.northKmh;
+    }
     cell.peakPerMinute = PeakRate(draw);
     cell.groundShare = draw.Uniform(0.2, 0.4);
     cell.firstGroundAfter = static_cast<int64_t>(draw.Uniform(2, 12) * 60);
@@ -92,11 +155,34 @@ SeasonCell NewCell(Draw& draw, int64_t dayStart)
     return cell;
 }
 
+// The season's mix: each kind's usual share, from a third to three times it,
+// then all taken to one; lone strikes from half to one and a half as often.
+SeasonMix DrawMix(Draw& draw)
+{
+    static constexpr double USUAL_SHARE[SEASON_CELL_KINDS] = {0.40, 0.10, 0.15, 0.10, 0.10, 0.08, 0.07};
+    SeasonMix mix{};
+    double total = 0;
+    for (int k = 0; k < SEASON_CELL_KINDS; ++k)
+        total += mix.kindShare[k] = USUAL_SHARE[k] * std::exp(draw.Uniform(std::log(1.0 / 3), std::log(3.0)));
+    for (double& share : mix.kindShare) share /= total;
+    mix.loneScale = draw.Uniform(0.5, 1.5);
+    return mix;
+}
+
 double RateShare(const SeasonCell& c, double t)
 {
+    if (c.kind == SeasonCellKind::Burst) return 1;
     const double grown = std::min(1.0, (t - c.born) / GROWS_SECONDS);
     const double left = std::min(1.0, (c.dies - t) / DECAYS_SECONDS);
     return std::max(WEAKEST_SHARE, std::min(grown, left));
+}
+
+Vec CentreAt(const SeasonCell& c, double t)
+{
+    const double straight = (std::min<double>(t, c.turnsAt) - c.born) / 3600;
+    const double turned = std::max(0.0, t - c.turnsAt) / 3600;
+    return {c.eastKm + c.eastKmh * straight + c.turnedEastKmh * turned,
+            c.northKm + c.northKmh * straight + c.turnedNorthKmh * turned};
 }
 
 // The detector's reading of a discharge at that true place.
@@ -124,20 +210,20 @@ void AddCellStrikes(Draw& draw, const SeasonCell& c, int index, std::vector<Seas
     const double perSecond = c.peakPerMinute / 60;
     for (double t = c.born + draw.Exponential(perSecond); t < c.dies; t += draw.Exponential(perSecond)) {
         if (!draw.Chance(RateShare(c, t))) continue;
-        const double hours = (t - c.born) / 3600;
+        const Vec centre = CentreAt(c, t);
         SeasonStrike s{};
         s.time = static_cast<int64_t>(t);
-        s.trueEastKm = c.eastKm + c.eastKmh * hours + c.spreadKm * draw.Normal();
-        s.trueNorthKm = c.northKm + c.northKmh * hours + c.spreadKm * draw.Normal();
+        s.trueEastKm = centre.east + c.spreadKm * draw.Normal();
+        s.trueNorthKm = centre.north + c.spreadKm * draw.Normal();
         s.ground = t - c.born >= c.firstGroundAfter && draw.Chance(c.groundShare);
         s.cell = index;
         out.push_back(s);
     }
 }
 
-void AddLoneStrikes(Draw& draw, const SeasonOptions& o, int64_t from, int64_t to, std::vector<SeasonStrike>& out)
+void AddLoneStrikes(Draw& draw, double perMinute, int64_t from, int64_t to, std::vector<SeasonStrike>& out)
 {
-    const double perSecond = o.lonePerMinute / 60 / (1 - NOISE_SHARE);
+    const double perSecond = perMinute / 60 / (1 - NOISE_SHARE);
     for (double t = from + draw.Exponential(perSecond); t < to; t += draw.Exponential(perSecond)) {
         SeasonStrike s{};
         s.time = static_cast<int64_t>(t);
@@ -161,7 +247,8 @@ std::string TimeText(int64_t t)
 
 const char* KindName(SeasonCellKind kind)
 {
-    static const char* const NAMES[] = {"passing", "forming overhead", "forming near", "stationary"};
+    static const char* const NAMES[] = {"passing",    "forming overhead", "forming near", "stationary",
+                                        "near miss", "standing far",     "burst"};
     return NAMES[static_cast<int>(kind)];
 }
 
@@ -205,12 +292,13 @@ Season MakeSeason(const SeasonOptions& o)
 {
     Draw draw(o.seed * 7919u + 17u);
     Season season;
+    season.mix = DrawMix(draw);
     const int64_t start = MidnightOf(o.year, o.month, o.day);
     for (int d = 0; d < o.days; ++d) {
         const int64_t dayStart = start + int64_t{d} * DAY_SECONDS;
         const int cells = static_cast<int>(draw.Uniform(5, 12));
-        for (int c = 0; c < cells; ++c) season.cells.push_back(NewCell(draw, dayStart));
-        AddLoneStrikes(draw, o, dayStart, dayStart + DAY_SECONDS, season.strikes);
+        for (int c = 0; c < cells; ++c) season.cells.push_back(NewCell(draw, season.mix, dayStart));
+        AddLoneStrikes(draw, o.lonePerMinute * season.mix.loneScale, dayStart, dayStart + DAY_SECONDS, season.strikes);
     }
     for (size_t i = 0; i < season.cells.size(); ++i)
         AddCellStrikes(draw, season.cells[i], static_cast<int>(i), season.strikes);
@@ -241,13 +329,15 @@ std::string SeasonTruthCsv(const Season& season, size_t begin, size_t end)
 
 std::string SeasonCellsCsv(const Season& season)
 {
-    std::string csv = "cell,kind,born,dies,east_km,north_km,east_kmh,north_kmh,peak_per_minute,first_ground_s\n";
+    std::string csv = "cell,kind,born,dies,east_km,north_km,east_kmh,north_kmh,peak_per_minute,first_ground_s,"
+                      "turns_at,turned_east_kmh,turned_north_kmh\n";
     for (size_t i = 0; i < season.cells.size(); ++i) {
         const SeasonCell& c = season.cells[i];
-        char line[256];
-        std::snprintf(line, sizeof line, "%zu,%s,%s,%s,%.2f,%.2f,%.1f,%.1f,%.2f,%lld\n", i + 1, KindName(c.kind),
-                      TimeText(c.born).c_str(), TimeText(c.dies).c_str(), c.eastKm, c.northKm, c.eastKmh,
-                      c.northKmh, c.peakPerMinute, static_cast<long long>(c.firstGroundAfter));
+        char line[320];
+        std::snprintf(line, sizeof line, "%zu,%s,%s,%s,%.2f,%.2f,%.1f,%.1f,%.2f,%lld,%s,%.1f,%.1f\n", i + 1,
+                      KindName(c.kind), TimeText(c.born).c_str(), TimeText(c.dies).c_str(), c.eastKm, c.northKm,
+                      c.eastKmh, c.northKmh, c.peakPerMinute, static_cast<long long>(c.firstGroundAfter),
+                      TimeText(c.turnsAt).c_str(), c.turnedEastKmh, c.turnedNorthKmh);
         csv += line;
     }
     return csv;

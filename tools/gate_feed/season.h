@@ -1,8 +1,10 @@
 // A season of storms with ground truth, for holding a lightning warning
 // against: days of cells passing at every distance, forming over the
-// station, weak and strong, standing near the warning distance, each led by
-// cloud flashes before its first ground strokes, read by one station with
-// its scatter; every strike with its true place and kind.
+// station, weak and strong, standing near the warning distance, aimed at the
+// station and passing it 10 to 20 km off, standing 12 to 30 km off, and
+// bursts of stray strikes, each cell led by cloud flashes before its first
+// ground strokes, read by one station with its scatter; every strike with
+// its true place and kind. Each season draws its own mix of the kinds.
 #pragma once
 
 #include <cstdint>
@@ -11,13 +13,16 @@
 
 #include "gate/gate_record.h"
 
-enum class SeasonCellKind { Passing, FormingOverhead, FormingNear, Stationary };
+enum class SeasonCellKind { Passing, FormingOverhead, FormingNear, Stationary, NearMiss, StandingFar, Burst };
+constexpr int SEASON_CELL_KINDS = 7;
 
 struct SeasonCell {
     SeasonCellKind kind;
     int64_t born, dies;         // seconds, as LogTimeSeconds
     double eastKm, northKm;     // the centre at birth
     double eastKmh, northKmh;
+    int64_t turnsAt;            // from then on it moves at the turned velocity (dies, when it never turns)
+    double turnedEastKmh, turnedNorthKmh;
     double peakPerMinute;       // discharges a minute at its height
     double groundShare;         // of its discharges once it strikes the ground
     int64_t firstGroundAfter;   // seconds of cloud flashes only, from birth
@@ -33,7 +38,14 @@ struct SeasonStrike {
     GateRecord record;          // as the detector reads it
 };
 
+// How a season draws its cells: each kind's share, and how often lone strikes fall.
+struct SeasonMix {
+    double kindShare[SEASON_CELL_KINDS];
+    double loneScale;           // times SeasonOptions::lonePerMinute
+};
+
 struct Season {
+    SeasonMix mix;
     std::vector<SeasonCell> cells;
     std::vector<SeasonStrike> strikes; // by time
 };

@@ -1,0 +1,125 @@
+#include "report/stream/gone_threat.h"
+
+#include <cmath>
+
+#include "report/stream/cell_threat.h"
+#include "report/stream/tracker.h"
+#include "report/stream/warning_tuning.h"
+
+namespace {
+
+Vec2 PlaceAt(const CellView& cell, int64_t t)
+{
+    if (!cell.moving) return cell.position;
+    return cell.position + (static_cast<double>(t - cell.positionAt) / 3600) * cell.velocity;
+}
+
+Vec2 Outward(Vec2 place)
+{
+    const double distance = DistanceOf(place);
+    return distance > 1e-6 ? (1 / distance) * place : Vec2{1, 0};
+}
+
+// How many sigmas a discharge read at place at t lies off the cell, read with the scatter of the cell's distance.
+double SigmasOff(const CellView& cell, Vec2 place, int64_t t)
+{
+    const double hours = static_cast<double>(t - cell.positionAt) / 3600;
+    Mat2 cov = cell.positionCov + StrikeScatter(PlaceAt(cell, t));
+    if (cell.moving) cov = cov + (hours * hours) * cell.velocityCov;
+    return std::sqrt(Quadratic(Inverse(cov), place - PlaceAt(cell, t)));
+}
+
+bool MovingAway(const CellView& cell, int64_t now)
+{
+    if (!cell.moving) return false;
+    const Vec2 out = Outward(PlaceAt(cell, now));
+    const double sigma = std::sqrt(std::fmax(VarianceAlong(cell.velocityCov, out), 0));
+    return Dot(cell.velocity, out) - GONE_SIGMAS * sigma >= GONE_RECEDING_KMH;
+}
+
+bool BeyondReach(const CellView& cell, int64_t now, const WarningSettings& settings)
+{
+    const Vec2 place = PlaceAt(cell, now);
+    const double sigma = std::sqrt(std::fmax(VarianceAlong(cell.positionCov, Outward(place)), 0));
+    return DistanceOf(place) - GONE_SIGMAS * sigma >= settings.warningKm + CELL_REACH_KM;
+}
+
+bool Gone(const CellView& cell, int64_t now, const WarningSettings& settings)
+{
+    return MovingAway(cell, now) && BeyondReach(cell, now, settings);
+}
+
+// The cell that made the threat: the one forecast, or the one that explains the strike best.
+const CellView* Maker(const std::vector<CellView>& cells, const ThreatReason& latest)
+{
+    const Vec2 place = PlaneOf(latest.bearingDeg, latest.distanceKm);
+    const CellView* maker = nullptr;
+    double best = latest.source == ThreatSource::Strike ? GATE_SIGMAS : INFINITY;
+    for (const CellView& cell : cells) {
+        if (latest.source == ThreatSource::Cell && CellNumber(cell.id) != latest.cell) continue;
+        const double off = latest.source == ThreatSource::Cell ? DistanceOf(PlaceAt(cell, latest.at) - place)
+                                                               : SigmasOff(cell, place, latest.at);
+        if (off < best) best = off, maker = &cell;
+    }
+    return maker;
+}
+
+} // namespace
+
+GoneThreat::GoneThreat(const WarningSettings& settings) : settings_(settings), withinWarning_(settings.warningKm) {}
+
+void GoneThreat::Add(const Strike& strike)
+{
+    if (strike.type == StrikeType::Noise) return;
+    if (withinWarning_(strike.distanceKm)) lastNearAt_ = strike.time;
+    if (strike.distanceKm <= GONE_FORMING_KM) recent_.push_back(strike);
+    while (!recent_.empty() && recent_.front().time <= strike.time - GONE_QUIET_SECONDS) recent_.pop_front();
+}
+
+bool GoneThreat::Departing(const ThreatReason& strike) const
+{
+    if (strike.distanceKm < settings_.warningKm / 2) return false;
+    const Vec2 place = PlaneOf(strike.bearingDeg, strike.distanceKm);
+    for (const CellView& c : departing_)
+        if (SigmasOff(c, place, strike.at) <= GONE_OWN_SIGMAS) return true;
+    return false;
+}
+
+bool GoneThreat::SeenGoing(int id) const
+{
+    for (const auto& [seen, at] : seenGoing_)
+        if (seen == id) return true;
+    return false;
+}
+
+ThreatReason GoneThreat::Minute(const std::vector<CellView>& cells, const ThreatReason& latest, int64_t now)
+{
+    while (!recent_.empty() && recent_.front().time <= now - GONE_QUIET_SECONDS) recent_.pop_front();
+    departing_.clear();
+    while (!seenGoing_.empty() && seenGoing_.front().second <= now - settings_.clearSeconds) seenGoing_.pop_front();
+    for (const CellView& cell : cells) {
+        if (!Gone(cell, now, settings_)) continue;
+        departing_.push_back(cell);
+        if (!cell.ended && now - cell.last <= GONE_ACTIVE_SECONDS && !SeenGoing(cell.id))
+            seenGoing_.push_back({cell.id, now});
+    }
+    if (latest.source == ThreatSource::None) return {};
+    const CellView* maker = Maker(cells, latest);
+    // A cell standing, or only quiet (not seen moving away while it struck), cannot be seen to go.
+    if (maker == nullptr || !Gone(*maker, now, settings_) || !SeenGoing(maker->id)) return {};
+    for (const CellView& cell : cells)
+        if (&cell != maker && !Gone(cell, now, settings_) && !BeyondReachFor(cell, now, settings_.clearSeconds, settings_))
+            return {};
+    for (const Strike& s : recent_) {
+        const Vec2 place = PlaneOfLogged(s.bearingDeg, s.distanceKm);
+        const ThreatReason read{ThreatSource::Strike, s.time, s.bearingDeg, s.distanceKm, 0, 0};
+        // Lately within the distance, and not as the scatter of a cell moving away: not gone.
+        if (withinWarning_(s.distanceKm) && !Departing(read)) return {};
+        // Discharges near that no cell explains: a storm still forming.
+        bool explained = false;
+        for (const CellView& cell : cells) explained = explained || SigmasOff(cell, place, s.time) <= GATE_SIGMAS;
+        if (!explained) return {};
+    }
+    const Vec2 place = PlaceAt(*maker, now);
+    return {ThreatSource::Gone, now, BearingOf(place), DistanceOf(place), CellNumber(maker->id), lastNearAt_};
+}

@@ -1,0 +1,38 @@
+// The warning's numbers chosen on seasons of storms (gate-feed season, the
+// tuning seeds of bench/warning_bench.sh), each with why; the others stand
+// beside the rule they belong to.
+#pragma once
+
+#include <cstdint>
+
+// A cloud flash read within the warning distance warns only in company: a
+// lone one (no other discharge read within this far, this lately, before it
+// or after) cautions. Most lone flashes put no ground stroke in the area, and
+// a storm forming overhead flashes again within minutes, long before its
+// first ground stroke.
+constexpr double FLASH_COMPANY_KM = 20;
+constexpr int64_t FLASH_COMPANY_SECONDS = 10 * 60;
+
+// A standing cell has no track to forecast: it is within the warning
+// distance (and its reach) when as likely there as not, not at CELL_CHANCE
+// as a moving cell's uncertain track is; one standing farther warns by its
+// strikes read near, as any discharge does.
+constexpr double STANDING_CELL_CHANCE = 0.5;
+
+// The all clear comes before the clear time when the stream can tell the
+// threat has gone: the cell that made it seen so while still striking (its
+// last strike this recent; since then it may have gone quiet), moving away by
+// this much beyond its uncertainty, its centre this many sigmas beyond the
+// reach of the warning distance, no discharge likely
+// within the distance for this long, no other cell that could come within
+// reach in the clear time, and no discharge near that no cell explains (a
+// storm still forming).
+constexpr int64_t GONE_ACTIVE_SECONDS = 10 * 60;
+constexpr double GONE_RECEDING_KMH = 5;
+constexpr double GONE_SIGMAS = 1.5;
+constexpr int64_t GONE_QUIET_SECONDS = 10 * 60;
+constexpr double GONE_FORMING_KM = 20;
+// A discharge read within the warning distance that a cell moving away and
+// beyond explains this well (in sigmas of its place and the scatter of its
+// distance) is taken as that cell's: it does not hold the warning in force.
+constexpr double GONE_OWN_SIGMAS = 2;
