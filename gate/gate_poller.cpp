@@ -12,11 +12,15 @@ LookClock* windowLookClock = &performanceCounter;
 
 long long CLookClock::Microseconds()
 {
-    LARGE_INTEGER frequency, now;
-    ::QueryPerformanceFrequency(&frequency);
+    // Fixed at boot, and asked once: the pause spins on this.
+    static const LONGLONG frequency = [] {
+        LARGE_INTEGER f;
+        ::QueryPerformanceFrequency(&f);
+        return f.QuadPart;
+    }();
+    LARGE_INTEGER now;
     ::QueryPerformanceCounter(&now);
-    return static_cast<long long>(now.QuadPart / frequency.QuadPart * 1000000 +
-                                  now.QuadPart % frequency.QuadPart * 1000000 / frequency.QuadPart);
+    return static_cast<long long>(now.QuadPart / frequency * 1000000 + now.QuadPart % frequency * 1000000 / frequency);
 }
 
 void CLookClock::Wait()

@@ -16,7 +16,6 @@ void Take(const char (&text)[GATE_SCRATCH_SIZE], const GateRecord& record, Strik
 {
     lastSequence = record.sequence;
     std::strcpy(gateLooks.taken, text);
-    std::strcpy(gateLooks.kept, gateLooks.taken); // text may be the kept copy itself
     gateLooks.keptWhole = false;
     if (gateLooks.recordsSinceWriting < RECORDS_TO_TRUST_A_WRITING_HOST) ++gateLooks.recordsSinceWriting;
     HandleRecord(record, receivers);

@@ -142,7 +142,7 @@ std::string WarningTitle(const WarningFigures& w, const Units& units)
     switch (w.state.state) {
     case WarningState::Warning: head = "WARNING " + what; break;
     case WarningState::Countdown:
-        head = "STAY IN " + MinutesLeftText(w.state.AllClearAt(w.settings) - w.now).substr(3);
+        head = "STAY IN " + std::to_string(MinutesLeft(w.state.AllClearAt(w.settings) - w.now)) + " min";
         break;
     case WarningState::Caution: head = "Caution " + what; break;
     case WarningState::Clear: head = "All clear"; break;

@@ -24,8 +24,6 @@ public:
     // Whether the variable could not be read (the message says why).
     bool Bad(std::string& error) const;
     int64_t Now() const;
-    // How many seconds of the wall clock this clock takes to move by seconds.
-    double WallSeconds(double seconds) const { return seconds / speed_; }
 
 private:
     std::optional<int64_t> start_;

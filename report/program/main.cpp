@@ -140,7 +140,7 @@ bool Write(const ReportOptions& options, const std::string& text, std::string& e
 // Refuses an --out that would write over a log, before anything is read.
 bool GuardLogs(const ReportOptions& options, std::string& error)
 {
-    if (options.out == STANDARD_OUTPUT || (options.serve && !options.outGiven)) return true;
+    if (options.out == STANDARD_OUTPUT || !WritesFile(options)) return true;
     std::vector<std::string> logs = options.inputs;
     std::string unlisted;
     for (const std::string& input : options.inputs) ListLogs(input, logs, unlisted);
@@ -187,7 +187,7 @@ int Watch(const ReportOptions& options, bool fromExplorer)
                     bracketed ? "]" : "", static_cast<unsigned>(server->Port()));
         std::fflush(stdout);
     }
-    const bool writesFile = !options.serve || options.outGiven;
+    const bool writesFile = WritesFile(options);
     LogSet logs(options.inputs, false, options.strict);
     Session session(SessionSettingsOf(options));
     WatchTiming timing(options.span.now);

@@ -41,5 +41,7 @@ bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions& opt
 
 // The warning's settings in kilometres and seconds.
 WarningSettings WarningSettingsOf(const ReportOptions& options);
+// Served, the report is written to a file only when --out names one.
+inline bool WritesFile(const ReportOptions& options) { return !options.serve || options.outGiven; }
 // The session's own settings among the options.
 SessionSettings SessionSettingsOf(const ReportOptions& options);

@@ -379,7 +379,8 @@ ReportServer::ReportServer(const std::string& address, unsigned short port) : im
     if (error) fail("listen at");
     impl_->port = impl_->acceptor.local_endpoint().port();
     impl_->hub->listening = {ip.is_loopback(), impl_->port};
-    impl_->hub->busy = HeaderText(Refusal(503, 11).base()) + StatusText(503) + "\n";
+    const auto refusal = Refusal(503, 11);
+    impl_->hub->busy = HeaderText(refusal.base()) + refusal.body();
     impl_->Accept();
     impl_->KeepAlive();
     impl_->thread = std::thread([this] { impl_->io.run(); });

@@ -20,16 +20,13 @@ namespace {
 // How many sigmas of its spread toward the station the cell is inside the reach of the warning distance at t.
 double SigmasWithin(const CellView& cell, int64_t t, double warningKm)
 {
-    const double hours = static_cast<double>(t - cell.positionAt) / 3600;
-    Vec2 centre = cell.position;
+    const double hours = Hours(t - cell.positionAt);
+    const Vec2 centre = PlaceAt(cell, t);
     Mat2 cov = cell.positionCov;
-    if (cell.moving) {
-        centre = centre + hours * cell.velocity;
-        cov = cov + (hours * hours) * cell.velocityCov;
-    }
+    if (cell.moving) cov = cov + (hours * hours) * cell.velocityCov;
     const double distance = DistanceOf(centre);
     // Along the line to the station the spread decides; near it, any way does.
-    const Vec2 out = distance > 1e-6 ? (1 / distance) * centre : Vec2{1, 0};
+    const Vec2 out = Outward(centre);
     const double sigma = std::sqrt(std::fmax(VarianceAlong(cov, out), 1e-6));
     return (warningKm + CELL_REACH_KM - distance) / sigma;
 }
@@ -72,8 +69,7 @@ bool StrikesAsAThreat(const CellView& cell, int64_t now)
 
 ThreatReason CellReason(const CellView& cell, int64_t at, int64_t now)
 {
-    const double hours = static_cast<double>(now - cell.positionAt) / 3600;
-    const Vec2 nowAt = cell.moving ? cell.position + hours * cell.velocity : cell.position;
+    const Vec2 nowAt = PlaceAt(cell, now);
     return {ThreatSource::Cell, at, BearingOf(nowAt), DistanceOf(nowAt), CellNumber(cell.id)};
 }
 

@@ -23,6 +23,13 @@ constexpr int64_t CELL_FORECAST_STEP_SECONDS = 60;
 
 // Whether the cell could not come within reach of the warning distance
 // within `seconds` of now however it went, at its speed and six sigmas more.
+// The way from the station out through place (east where it is the station's own).
+inline Vec2 Outward(Vec2 place)
+{
+    const double distance = DistanceOf(place);
+    return distance > 1e-6 ? (1 / distance) * place : Vec2{1, 0};
+}
+
 bool BeyondReachFor(const CellView& cell, int64_t now, int64_t seconds, const WarningSettings& settings);
 
 // The chance that the cell is within reach of the warning distance at t.

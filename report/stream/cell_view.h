@@ -61,6 +61,12 @@ struct CellView {
     TimedPlace nearForecast, farForecast;
 };
 
+// Where the cell is at t: carried on along its track, or where it stands.
+inline Vec2 PlaceAt(const CellView& cell, int64_t t)
+{
+    return cell.moving ? cell.position + Hours(t - cell.positionAt) * cell.velocity : cell.position;
+}
+
 // What a cell's description needs beside its estimates.
 struct CellHistory {
     int id = 0;

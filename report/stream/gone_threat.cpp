@@ -3,30 +3,20 @@
 #include <cmath>
 
 #include "report/stream/cell_threat.h"
+#include "report/stream/sigmas.h"
 #include "report/stream/tracker.h"
 #include "report/stream/warning_tuning.h"
 
 namespace {
 
-Vec2 PlaceAt(const CellView& cell, int64_t t)
-{
-    if (!cell.moving) return cell.position;
-    return cell.position + (static_cast<double>(t - cell.positionAt) / 3600) * cell.velocity;
-}
-
-Vec2 Outward(Vec2 place)
-{
-    const double distance = DistanceOf(place);
-    return distance > 1e-6 ? (1 / distance) * place : Vec2{1, 0};
-}
-
 // How many sigmas a discharge read at place at t lies off the cell, read with the scatter of the cell's distance.
 double SigmasOff(const CellView& cell, Vec2 place, int64_t t)
 {
-    const double hours = static_cast<double>(t - cell.positionAt) / 3600;
-    Mat2 cov = cell.positionCov + StrikeScatter(PlaceAt(cell, t));
+    const double hours = Hours(t - cell.positionAt);
+    const Vec2 at = PlaceAt(cell, t);
+    Mat2 cov = cell.positionCov + StrikeScatter(at);
     if (cell.moving) cov = cov + (hours * hours) * cell.velocityCov;
-    return std::sqrt(Quadratic(Inverse(cov), place - PlaceAt(cell, t)));
+    return std::sqrt(Sigmas2(place - at, cov));
 }
 
 bool MovingAway(const CellView& cell, int64_t now)

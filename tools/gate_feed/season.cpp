@@ -30,10 +30,6 @@ private:
     std::mt19937 random_;
 };
 
-struct Vec {
-    double east, north;
-};
-
 double HourSeconds(double hours)
 {
     return hours * 3600;
@@ -177,7 +173,7 @@ double RateShare(const SeasonCell& c, double t)
     return std::max(WEAKEST_SHARE, std::min(grown, left));
 }
 
-Vec CentreAt(const SeasonCell& c, double t)
+Vec2 CentreAt(const SeasonCell& c, double t)
 {
     const double straight = (std::min<double>(t, c.turnsAt) - c.born) / 3600;
     const double turned = std::max(0.0, t - c.turnsAt) / 3600;
@@ -210,7 +206,7 @@ void AddCellStrikes(Draw& draw, const SeasonCell& c, int index, std::vector<Seas
     const double perSecond = c.peakPerMinute / 60;
     for (double t = c.born + draw.Exponential(perSecond); t < c.dies; t += draw.Exponential(perSecond)) {
         if (!draw.Chance(RateShare(c, t))) continue;
-        const Vec centre = CentreAt(c, t);
+        const Vec2 centre = CentreAt(c, t);
         SeasonStrike s{};
         s.time = static_cast<int64_t>(t);
         s.trueEastKm = centre.east + c.spreadKm * draw.Normal();
