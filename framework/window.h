@@ -30,6 +30,8 @@ public:
         return reinterpret_cast<HICON>(SendMessage(WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL,
                                                    reinterpret_cast<LPARAM>(icon)));
     }
+    // WM_SETREDRAW: while off, changes are not drawn; back on, the window is drawn again whole.
+    void SetRedraw(BOOL redraw) { SendMessage(WM_SETREDRAW, redraw, 0); }
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse) { return ::SetTimer(m_hWnd, id, elapse, nullptr); }
     BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
     void SetDlgItemText(int id, const char* text)

@@ -9,6 +9,7 @@ CLookClock performanceCounter;
 } // namespace
 
 LookClock* windowLookClock = &performanceCounter;
+bool looksOnTheWindowsTimer = false;
 
 long long CLookClock::Microseconds()
 {
@@ -27,4 +28,36 @@ void CLookClock::Wait()
 {
     const long long start = Microseconds();
     while (Microseconds() - start < SECOND_COPY_WAIT_US) YieldProcessor();
+}
+
+void CGateReader::Start(const volatile char* gate, HWND window, LookClock& clock)
+{
+    gate_ = gate;
+    window_ = window;
+    clock_ = &clock;
+    if (looksOnTheWindowsTimer) return;
+    stopping_ = false;
+    thread_ = std::thread([this] { Run(); });
+}
+
+void CGateReader::Stop()
+{
+    stopping_ = true;
+    if (thread_.joinable()) thread_.join();
+    gate_ = nullptr;
+}
+
+// Looks keep their cadence; one held back is not made up for by a burst.
+void CGateReader::Run()
+{
+    const long long period = POLL_PERIOD_MS * 1000LL;
+    long long next = clock_->Microseconds();
+    while (!stopping_) {
+        LookNow();
+        if (!taken_.Empty()) ::PostMessageA(window_, WM_TIMER, POLL_TIMER_ID, 0);
+        next += period;
+        const long long now = clock_->Microseconds();
+        if (next < now) next = now;
+        ::Sleep(static_cast<DWORD>((next - now) / 1000));
+    }
 }

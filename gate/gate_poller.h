@@ -1,10 +1,16 @@
 // The gate region: the host's named shared memory, opened when the main
-// window is created and released at its close command; and the pause
-// between a look's two copies.
+// window is created and released at its close command; the reader that
+// looks at it; and the pause between a look's two copies.
 #pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <thread>
 
 #include "gate/gate_mapping.h"
 #include "gate/poll_cycle.h"
+#include "gate/record_queue.h"
 
 // Holds gateMapping and gateView: null when creation, or mapping, failed.
 extern CGateMapping gateRegion;
@@ -22,3 +28,37 @@ public:
 // The clock the window's looks read: a CLookClock; the window tests set one
 // of their own.
 extern LookClock* windowLookClock;
+// The window tests look on the window's own timer messages instead of on
+// the reader's thread, so that each look comes when a test sends one.
+extern bool looksOnTheWindowsTimer;
+
+// Looks at the gate every POLL_PERIOD_MS on a thread of its own and queues
+// the records it takes; after a look that took one it sends the window a
+// timer message, which hands them on. Drawing the list holds the window's
+// thread for longer than records can be apart, and a look held back with it
+// would lose the record the host replaced meanwhile.
+class CGateReader {
+public:
+    CGateReader() = default;
+    ~CGateReader() { Stop(); }
+    CGateReader(const CGateReader&) = delete;
+    CGateReader& operator=(const CGateReader&) = delete;
+
+    // The gate stays mapped until Stop has returned.
+    void Start(const volatile char* gate, HWND window, LookClock& clock);
+    // No look runs once it returns.
+    void Stop();
+    // One look on the calling thread (the window tests' timer).
+    void LookNow() { LookAtGate(gate_, taken_, *clock_); }
+    RecordQueue& Taken() { return taken_; }
+
+private:
+    void Run();
+
+    const volatile char* gate_ = nullptr;
+    HWND window_ = nullptr;
+    LookClock* clock_ = nullptr;
+    RecordQueue taken_;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};

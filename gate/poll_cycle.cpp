@@ -12,13 +12,13 @@ namespace {
 // after this many the newest waits for the next tick.
 constexpr int MOST_RECORDS_A_LOOK = 4;
 
-void Take(const char (&text)[GATE_SCRATCH_SIZE], const GateRecord& record, StrikeReceivers& receivers)
+void Take(const char (&text)[GATE_SCRATCH_SIZE], const GateRecord& record, RecordQueue& taken)
 {
     lastSequence = record.sequence;
     std::strcpy(gateLooks.taken, text);
     gateLooks.keptWhole = false;
     if (gateLooks.recordsSinceWriting < RECORDS_TO_TRUST_A_WRITING_HOST) ++gateLooks.recordsSinceWriting;
-    HandleRecord(record, receivers);
+    taken.Put(record);
 }
 
 void CaughtWriting()
@@ -65,10 +65,10 @@ bool KeptWholeAndReplaced(uint32_t sequence)
 // another sequence, a host that writes at once had finished the first
 // before it began the next (unless the first holds only a new sequence): the
 // first is taken and the second looked at as the first was.
-void LookAgain(const volatile char* gate, char (&look)[GATE_SCRATCH_SIZE], StrikeReceivers& receivers,
+void LookAgain(const volatile char* gate, char (&look)[GATE_SCRATCH_SIZE], RecordQueue& taken,
                LookClock& clock)
 {
-    for (int taken = 0; taken < MOST_RECORDS_A_LOOK; ++taken) {
+    for (int records = 0; records < MOST_RECORDS_A_LOOK; ++records) {
         clock.Wait();
         char second[GATE_SCRATCH_SIZE];
         CopyGateText(gate, second);
@@ -85,7 +85,7 @@ void LookAgain(const volatile char* gate, char (&look)[GATE_SCRATCH_SIZE], Strik
             Keep(second, next, false, clock.Microseconds());
             return;
         }
-        Take(look, gateRecord, receivers);
+        Take(look, gateRecord, taken);
         gateRecord = next;
         std::strcpy(look, second);
     }
@@ -99,17 +99,17 @@ void LookAgain(const volatile char* gate, char (&look)[GATE_SCRATCH_SIZE], Strik
 // host has paused in the middle. A record is taken once a later look finds
 // the text kept unchanged, or, kept as whole from a host that writes at
 // once, once a later look finds its successor.
-void RunPollCycle(const volatile char* gate, StrikeReceivers& receivers, LookClock& clock)
+void LookAtGate(const volatile char* gate, RecordQueue& taken, LookClock& clock)
 {
     char look[GATE_SCRATCH_SIZE];
     CopyGateText(gate, look);
     ParseGateText(look, gateRecord);
     if (gateRecord.sequence == lastSequence) return;
     if (std::strcmp(look, gateLooks.kept) == 0) {
-        if (clock.Microseconds() - gateLooks.keptAt >= SETTLED_AFTER_US) Take(look, gateRecord, receivers);
+        if (clock.Microseconds() - gateLooks.keptAt >= SETTLED_AFTER_US) Take(look, gateRecord, taken);
         return;
     }
     if (gateLooks.keptWhole && gateLooks.keptRecord.sequence == gateRecord.sequence) CaughtWriting();
-    if (KeptWholeAndReplaced(gateRecord.sequence)) Take(gateLooks.kept, gateLooks.keptRecord, receivers);
-    LookAgain(gate, look, receivers, clock);
+    if (KeptWholeAndReplaced(gateRecord.sequence)) Take(gateLooks.kept, gateLooks.keptRecord, taken);
+    LookAgain(gate, look, taken, clock);
 }

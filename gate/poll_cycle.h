@@ -1,12 +1,13 @@
-// One poll of the gate: copy, scan, the new-record test, and dispatch.
-// The window supplies the receivers and the pause; the mapping and the timer
-// live there too.
+// One poll of the gate: a look (copy, scan, the new-record test) that
+// takes whole records, and their dispatch. The reader looks on a thread of
+// its own and the window dispatches; the mapping and the timer live there.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "gate/gate_record.h"
+#include "gate/record_queue.h"
 
 constexpr unsigned POLL_TIMER_ID = 69;
 constexpr unsigned POLL_PERIOD_MS = 15;
@@ -18,7 +19,7 @@ constexpr std::size_t GATE_SCRATCH_SIZE = 1024;
 // shared start of the time of day, or ",0,0,0,0,0,0,": 13 to 20 characters).
 constexpr unsigned SECOND_COPY_WAIT_US = 2000;
 // A copy kept is taken at a later look that finds it unchanged only this
-// long after: after a tick held back, the next one can come at once.
+// long after: after a look held back, the next one can come at once.
 constexpr long long SETTLED_AFTER_US = 10000;
 // A host that a look caught writing a record may stop in the middle of one
 // for longer than a pause: its copies are trusted only a later look on.
@@ -72,6 +73,7 @@ struct GateLooks {
     long long keptAt;      // when it was copied
     int recordsSinceWriting = RECORDS_TO_TRUST_A_WRITING_HOST; // taken since a look caught the host writing
 };
+// lastSequence, gateRecord and gateLooks belong to the thread that looks.
 extern GateLooks gateLooks;
 
 // Copies the text up to the first zero byte, at most GATE_SIZE bytes, and
@@ -83,7 +85,15 @@ void CopyGateText(const volatile char* gate, char (&scratch)[GATE_SCRATCH_SIZE])
 // logging on, the log; noise only while noise is included.
 void HandleRecord(const GateRecord& record, StrikeReceivers& receivers);
 
-// A new sequence is handled at a later look that finds its text unchanged,
-// or, when its look's two copies agreed and the host writes at once, at the
-// next look that finds another sequence. gate may be null (no region or no view): nothing is then handled.
+// One look: each record it takes goes to the queue. A new sequence is taken
+// at a later look that finds its text unchanged, or, when its look's two
+// copies agreed and the host writes at once, at the next look that finds
+// another sequence. gate may be null (no region or no view): nothing is
+// then taken.
+void LookAtGate(const volatile char* gate, RecordQueue& taken, LookClock& clock);
+
+// Every record in the queue, oldest first, to HandleRecord.
+void HandleTakenRecords(RecordQueue& taken, StrikeReceivers& receivers);
+
+// A look, and what it took handled at once, on one thread.
 void RunPollCycle(const volatile char* gate, StrikeReceivers& receivers, LookClock& clock);

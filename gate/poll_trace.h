@@ -1,5 +1,6 @@
-// Timing of the poll cycle, for the latency benchmark: where a listed
-// record's time goes. Built in only with CORVANE_TRACE; otherwise every
+// Timing of the poll cycle, for the benchmarks: where a listed record's
+// time goes, when each tick came and how long it took, and how long the
+// list took to paint. Built in only with CORVANE_TRACE; otherwise every
 // mark is empty.
 #pragma once
 
@@ -17,9 +18,13 @@ inline long long WallMicroseconds()
 }
 
 #ifdef CORVANE_TRACE
-enum class TraceMark { CycleStart, RowStart, RowEnd, CsvEnd };
+enum class TraceMark { CycleStart, CycleEnd, RowStart, RowEnd, CsvEnd };
 void Trace(TraceMark mark, const StrikeEvent* event = nullptr);
+// Times each paint of the list control from here on.
+void TraceListPaints(HWND list);
 #define POLL_TRACE(...) Trace(__VA_ARGS__)
+#define POLL_TRACE_LIST_PAINTS(list) TraceListPaints(list)
 #else
 #define POLL_TRACE(...) ((void)0)
+#define POLL_TRACE_LIST_PAINTS(list) ((void)0)
 #endif

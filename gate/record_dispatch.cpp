@@ -13,3 +13,16 @@ void HandleRecord(const GateRecord& record, StrikeReceivers& receivers)
     receivers.AddStrikeRow(event);
     if (settings.logCsv != 0) receivers.AppendCsvLine(event);
 }
+
+void HandleTakenRecords(RecordQueue& taken, StrikeReceivers& receivers)
+{
+    GateRecord record;
+    while (taken.Take(record)) HandleRecord(record, receivers);
+}
+
+void RunPollCycle(const volatile char* gate, StrikeReceivers& receivers, LookClock& clock)
+{
+    RecordQueue taken;
+    LookAtGate(gate, taken, clock);
+    HandleTakenRecords(taken, receivers);
+}

@@ -3,10 +3,12 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gate/poll_cycle.h"
+#include "gate/record_queue.h"
 #include "settings/settings.h"
 
 namespace {
@@ -405,6 +407,72 @@ TEST_F(PollCycle, ALookAfterAnyCharacterOfARecordTakesItOnceAndWhole)
                 << "split after " << split << ", " << pace << " characters a pause";
         }
     }
+}
+
+GateRecord Numbered(uint32_t sequence)
+{
+    GateRecord record{};
+    record.sequence = sequence;
+    return record;
+}
+
+// The reader puts what it takes, the window takes it later: in the order
+// taken, each once; a queue the window has not emptied for long is full,
+// and then the newest records are the ones lost.
+TEST(RecordQueue, HandsOnRecordsInOrderAndDropsTheNewestWhenFull)
+{
+    struct Case {
+        const char* name;
+        std::size_t putBefore; // put and taken before, to move the ends round the ring
+        std::size_t put;
+        std::size_t accepted;
+    };
+    const Case cases[] = {
+        {"empty", 0, 0, 0},
+        {"one", 0, 1, 1},
+        {"exactly full", 0, RECORD_QUEUE_SIZE, RECORD_QUEUE_SIZE},
+        {"one too many", 0, RECORD_QUEUE_SIZE + 1, RECORD_QUEUE_SIZE},
+        {"full, round the end", RECORD_QUEUE_SIZE - 3, RECORD_QUEUE_SIZE + 5, RECORD_QUEUE_SIZE},
+    };
+    for (const Case& c : cases) {
+        auto queue = std::make_unique<RecordQueue>();
+        GateRecord record;
+        for (uint32_t i = 0; i < c.putBefore; ++i) {
+            ASSERT_TRUE(queue->Put(Numbered(i)));
+            ASSERT_TRUE(queue->Take(record));
+        }
+        std::size_t accepted = 0;
+        for (uint32_t i = 1; i <= c.put; ++i) accepted += queue->Put(Numbered(i)) ? 1 : 0;
+        EXPECT_EQ(accepted, c.accepted) << c.name;
+        EXPECT_EQ(queue->Empty(), c.accepted == 0) << c.name;
+        for (uint32_t i = 1; i <= c.accepted; ++i) {
+            ASSERT_TRUE(queue->Take(record)) << c.name;
+            EXPECT_EQ(record.sequence, i) << c.name;
+        }
+        EXPECT_FALSE(queue->Take(record)) << c.name;
+        EXPECT_TRUE(queue->Empty()) << c.name;
+    }
+}
+
+// A look only takes; what it took reaches the receivers when the window
+// hands it on, however many looks came between.
+TEST_F(PollCycle, WhatLooksTookIsHandledWhenHandedOnInTheOrderTaken)
+{
+    auto taken = std::make_unique<RecordQueue>();
+    const char* records[] = {"5,2026,6,5,25689,905,25,0,0,0,0,0,0,0,0", "6,2026,6,5,25690,1800,44,0,0,0,0,0,0,1,1",
+                             "7,2026,6,5,25691,0,0,0,0,0,0,0,0,-9,0"};
+    for (const char* text : records) {
+        Write(text);
+        host.now += POLL_PERIOD_MS * 1000LL;
+        LookAtGate(gate, *taken, host);
+    }
+    host.now += POLL_PERIOD_MS * 1000LL;
+    LookAtGate(gate, *taken, host);
+    RecordingReceivers receivers;
+    HandleTakenRecords(*taken, receivers);
+    EXPECT_EQ(receivers.calls, (Calls{"row  +CG 25.000000", "csv  +CG 25.000000", "row  -IC 44.000000",
+                                      "csv  -IC 44.000000", "heartbeat noise 0.000000"}));
+    EXPECT_TRUE(taken->Empty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "framework/controls.h"
 #include "framework/dialog.h"
+#include "gate/gate_poller.h"
 #include "gate/gate_record.h"
 
 class CStrikeDlg : public CDialog {
@@ -46,6 +47,7 @@ private:
     HICON m_hIcon;
     CListCtrl m_list;
     UINT_PTR m_timerId = 0;
+    CGateReader m_gateReader; // stops with the window object at the latest
     CButton m_chkNoise;
     CButton m_chkCsv;
     CButton m_chkMiles;

@@ -33,19 +33,31 @@ private:
 void CStrikeDlg::StartPolling()
 {
     gateRegion.Open();
+    POLL_TRACE_LIST_PAINTS(m_list.m_hWnd);
+    m_gateReader.Start(gateRegion.View(), m_hWnd, *windowLookClock);
     m_timerId = SetTimer(POLL_TIMER_ID, POLL_PERIOD_MS);
 }
 
+// Hands on what the reader took. Under Wine a row costs the list two
+// updates of its scroll bars, 20 ms: the rows of one tick are drawn at
+// once, so that a busy list catches up.
 void CStrikeDlg::PollGate()
 {
     POLL_TRACE(TraceMark::CycleStart);
-    WindowReceivers receivers(*this);
-    RunPollCycle(gateRegion.View(), receivers, *windowLookClock);
+    if (looksOnTheWindowsTimer) m_gateReader.LookNow();
+    if (!m_gateReader.Taken().Empty()) {
+        WindowReceivers receivers(*this);
+        m_list.SetRedraw(FALSE);
+        HandleTakenRecords(m_gateReader.Taken(), receivers);
+        m_list.SetRedraw(TRUE);
+    }
+    POLL_TRACE(TraceMark::CycleEnd);
 }
 
 void CStrikeDlg::StopPolling()
 {
     KillTimer(m_timerId);
+    m_gateReader.Stop();
     gateRegion.Close();
 }
 

@@ -4,13 +4,14 @@
 #include "gate/poll_cycle.h"
 
 uint32_t lastSequence = 0;
+GateLooks gateLooks{};
 
-void RunPollCycle(const volatile char* gate, StrikeReceivers& receivers, LookClock&)
+void LookAtGate(const volatile char* gate, RecordQueue& taken, LookClock&)
 {
     char scratch[GATE_SCRATCH_SIZE];
     CopyGateText(gate, scratch);
     ParseGateText(scratch, gateRecord);
     if (gateRecord.sequence == lastSequence) return;
     lastSequence = gateRecord.sequence;
-    HandleRecord(gateRecord, receivers);
+    taken.Put(gateRecord);
 }

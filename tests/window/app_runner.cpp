@@ -38,6 +38,7 @@ LooksATickApart testClock;
 AppRunner::AppRunner()
 {
     windowLookClock = &testClock;
+    looksOnTheWindowsTimer = true;
     settings = Settings{};
     gateRecord = GateRecord{};
     lastSequence = 0;
