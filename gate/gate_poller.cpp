@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "gate/poll_trace.h"
+
 CGateMapping gateRegion;
 
 namespace {
@@ -53,8 +55,11 @@ void CGateReader::Run()
     const long long period = POLL_PERIOD_MS * 1000LL;
     long long next = clock_->Microseconds();
     while (!stopping_) {
+        POLL_TRACE(TraceMark::LookStart);
         LookNow();
-        if (!taken_.Empty()) ::PostMessageA(window_, WM_TIMER, POLL_TIMER_ID, 0);
+        const bool took = !taken_.Empty();
+        if (took) ::PostMessageA(window_, WM_TIMER, POLL_TIMER_ID, 0);
+        POLL_TRACE(took ? TraceMark::LookEndQueued : TraceMark::LookEnd);
         next += period;
         const long long now = clock_->Microseconds();
         if (next < now) next = now;

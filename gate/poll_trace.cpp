@@ -18,7 +18,7 @@ struct ListedRecord {
 struct Span {
     long long startWall;
     LONGLONG start, end;
-    int listed; // records listed in it (ticks)
+    int listed; // records listed in it (ticks), or queued (looks)
 };
 
 LONGLONG Ticks()
@@ -54,12 +54,14 @@ public:
         records.reserve(1 << 16);
         ticks.reserve(1 << 20);
         paints.reserve(1 << 18);
+        looks.reserve(1 << 20);
     }
     ~TraceLog()
     {
         const double us = MicrosecondsATick();
         WriteSpans("corvane-ticks.csv", ticks, us);
         WriteSpans("corvane-paints.csv", paints, us);
+        WriteSpans("corvane-looks.csv", looks, us);
         FILE* file = std::fopen("corvane-trace.csv", "w");
         if (file == nullptr) return;
         std::fprintf(file, "distance,cycle_start_us,scan_decode_us,list_us,csv_us\n");
@@ -71,8 +73,9 @@ public:
     }
     std::vector<ListedRecord> records;
     std::vector<Span> ticks, paints;
+    std::vector<Span> looks; // the reader's thread's alone
     ListedRecord current{};
-    Span tick{};
+    Span tick{}, look{};
 };
 
 TraceLog traceLog;
@@ -116,6 +119,13 @@ void Trace(TraceMark mark, const StrikeEvent* event)
         ++traceLog.tick.listed;
         break;
     case TraceMark::RowEnd: r.rowEnd = Ticks(); break;
+    case TraceMark::LookStart: traceLog.look = Span{WallMicroseconds(), Ticks(), 0, 0}; break;
+    case TraceMark::LookEnd:
+    case TraceMark::LookEndQueued:
+        traceLog.look.end = Ticks();
+        traceLog.look.listed = mark == TraceMark::LookEndQueued;
+        traceLog.looks.push_back(traceLog.look);
+        break;
     case TraceMark::CsvEnd:
         r.csvEnd = Ticks();
         traceLog.records.push_back(r);

@@ -1,6 +1,6 @@
 // Timing of the poll cycle, for the benchmarks: where a listed record's
-// time goes, when each tick came and how long it took, and how long the
-// list took to paint. Built in only with CORVANE_TRACE; otherwise every
+// time goes, when each tick and each of the reader's looks came and how
+// long it took, and how long the list took to paint. Built in only with CORVANE_TRACE; otherwise every
 // mark is empty.
 #pragma once
 
@@ -18,7 +18,7 @@ inline long long WallMicroseconds()
 }
 
 #ifdef CORVANE_TRACE
-enum class TraceMark { CycleStart, CycleEnd, RowStart, RowEnd, CsvEnd };
+enum class TraceMark { CycleStart, CycleEnd, RowStart, RowEnd, CsvEnd, LookStart, LookEnd, LookEndQueued };
 void Trace(TraceMark mark, const StrikeEvent* event = nullptr);
 // Times each paint of the list control from here on.
 void TraceListPaints(HWND list);

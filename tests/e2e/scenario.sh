@@ -174,16 +174,15 @@ slow_writer)
     ;;
 close_records)
     # Records written at once 20 ms apart, as a storm's busiest minutes bring
-    # them: each is in the gate for one or two ticks. A look that finds one
-    # whole keeps it and takes it at the next; a machine busy enough to hold
-    # ticks back costs some (30 with every core busy), never nearly half (a
-    # reading that needs two looks of one record misses about two thirds).
+    # them: each is in the gate for one or two looks. Every one is logged,
+    # however long the list takes to draw its rows: the gate is looked at
+    # apart from the window.
     start_corvane
-    feed send --interval 20 $(for i in $(seq 1 100); do record $i; done)
-    "$wine_run" "$build/tests/window-driver.exe" wait-rows 100 3000 || true # a miss is counted below
+    feed send --interval 20 $(for i in $(seq 1 300); do record $i; done)
+    "$wine_run" "$build/tests/window-driver.exe" wait-rows 300 3000 || true # a miss is counted below
     end_corvane close
-    for i in $(seq 1 100); do line "$i"; done >sent.csv
-    sh "$source/tests/e2e/count_lines.sh" sent.csv L20260605.csv 45 || fail "more than 45 of 100 records missed, or one torn"
+    for i in $(seq 1 300); do line "$i"; done >sent.csv
+    all_logged L20260605.csv sent.csv
     ;;
 full_disk_log)
     # The day's log begun, then the disk full for a while: every line sent

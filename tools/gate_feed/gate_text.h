@@ -5,8 +5,9 @@
 
 #include "gate/gate_record.h"
 
-// Corvane reads at most one record a 15 ms tick: records closer than this
-// could overwrite one another before it looks.
+// The feed's records are at least this far apart unless asked otherwise:
+// twice the spacing Corvane is shown to keep up with (20 ms, a look every
+// 15 ms), so that a storm or a replay stays within reach on a busy machine.
 constexpr int MIN_RECORD_GAP_MS = 40;
 
 // The gate text of a record, fifteen numbers, as the host writes it.
