@@ -49,20 +49,24 @@ void CGateReader::Stop()
     gate_ = nullptr;
 }
 
-// Looks keep their cadence; one held back is not made up for by a burst.
+// Each look a period after the one before began, or sooner where a kept
+// copy's settling look is due: never so soon that it could not settle it.
 void CGateReader::Run()
 {
     const long long period = POLL_PERIOD_MS * 1000LL;
-    long long next = clock_->Microseconds();
     while (!stopping_) {
+        const long long start = clock_->Microseconds();
         POLL_TRACE(TraceMark::LookStart);
         LookNow();
         const bool took = !taken_.Empty();
         if (took) ::PostMessageA(window_, WM_TIMER, POLL_TIMER_ID, 0);
         POLL_TRACE(took ? TraceMark::LookEndQueued : TraceMark::LookEnd);
-        next += period;
+        const long long settling = SettlingLookAt();
         const long long now = clock_->Microseconds();
-        if (next < now) next = now;
-        ::Sleep(static_cast<DWORD>((next - now) / 1000));
+        if (settling != 0 && settling < start + period) {
+            if (settling > now) ::Sleep(static_cast<DWORD>((settling - now + 999) / 1000));
+        } else if (start + period > now) {
+            ::Sleep(static_cast<DWORD>((start + period - now) / 1000));
+        }
     }
 }

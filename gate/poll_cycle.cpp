@@ -113,3 +113,9 @@ void LookAtGate(const volatile char* gate, RecordQueue& taken, LookClock& clock)
     if (KeptWholeAndReplaced(gateRecord.sequence)) Take(gateLooks.kept, gateLooks.keptRecord, taken);
     LookAgain(gate, look, taken, clock);
 }
+
+// Every look that leaves a new sequence untaken has kept its latest copy.
+long long SettlingLookAt()
+{
+    return gateRecord.sequence != lastSequence ? gateLooks.keptAt + SETTLED_AFTER_US : 0;
+}

@@ -92,6 +92,13 @@ void HandleRecord(const GateRecord& record, StrikeReceivers& receivers);
 // then taken.
 void LookAtGate(const volatile char* gate, RecordQueue& taken, LookClock& clock);
 
+// When the look that could settle the copy the last look kept is due (the
+// clock's microseconds, SETTLED_AFTER_US after it was copied); 0 when no
+// copy awaits one. A host that writes a character at a time leaves its
+// record for little more than the spacing of its records: looking again
+// then, not a whole period on, leaves room for a look held back.
+long long SettlingLookAt();
+
 // Every record in the queue, oldest first, to HandleRecord.
 void HandleTakenRecords(RecordQueue& taken, StrikeReceivers& receivers);
 

@@ -475,4 +475,35 @@ TEST_F(PollCycle, WhatLooksTookIsHandledWhenHandedOnInTheOrderTaken)
     EXPECT_TRUE(taken->Empty());
 }
 
+// A copy kept is looked at again once it can settle, 10 ms after it was
+// copied, not a whole period on; with nothing kept, no such look is due.
+TEST_F(PollCycle, TheSettlingLookIsDueTenMillisecondsAfterTheCopyKept)
+{
+    constexpr long long NONE = -1;
+    struct Case {
+        const char* name;
+        const char* gate;
+        const char* duringPause; // the host's write during the first look's pause, if any
+        long long secondLookAfter; // microseconds; 0: one look only
+        long long dueAfterTheLast; // microseconds after the last look ended, or NONE
+    };
+    const char* whole = "6,2026,6,5,25690,1800,44,0,0,0,0,0,0,1,1";
+    const Case cases[] = {
+        {"a gate never written", "", nullptr, 0, NONE},
+        {"a new record, its two copies agreeing", whole, nullptr, 0, SETTLED_AFTER_US},
+        {"the host caught writing it", "6,2026,6,5,25690,18", whole, 0, SETTLED_AFTER_US},
+        {"looked at again before it settled", whole, nullptr, 1000, SETTLED_AFTER_US - 1000},
+        {"taken by the settling look", whole, nullptr, SETTLED_AFTER_US, NONE},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Write(c.gate);
+        if (c.duringPause != nullptr) host.writes.push_back([this, &c] { Write(c.duringPause); });
+        Tick();
+        if (c.secondLookAfter != 0) Tick(c.secondLookAfter);
+        const long long due = SettlingLookAt();
+        EXPECT_EQ(due == 0 ? NONE : due - host.now, c.dueAfterTheLast) << c.name;
+    }
+}
+
 } // namespace

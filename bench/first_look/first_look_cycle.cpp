@@ -15,3 +15,8 @@ void LookAtGate(const volatile char* gate, RecordQueue& taken, LookClock&)
     lastSequence = gateRecord.sequence;
     taken.Put(gateRecord);
 }
+
+long long SettlingLookAt()
+{
+    return 0;
+}
