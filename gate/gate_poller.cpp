@@ -32,6 +32,13 @@ void CLookClock::Wait()
     while (Microseconds() - start < SECOND_COPY_WAIT_US) YieldProcessor();
 }
 
+namespace {
+
+// Looks of the thread that find nothing new before it waits again.
+constexpr int QUIET_LOOKS_BEFORE_WAITING = 1000 / POLL_PERIOD_MS;
+
+} // namespace
+
 void CGateReader::Start(const volatile char* gate, HWND window, LookClock& clock)
 {
     gate_ = gate;
@@ -39,29 +46,80 @@ void CGateReader::Start(const volatile char* gate, HWND window, LookClock& clock
     clock_ = &clock;
     if (looksOnTheWindowsTimer) return;
     stopping_ = false;
+    awake_ = false;
     thread_ = std::thread([this] { Run(); });
 }
 
 void CGateReader::Stop()
 {
-    stopping_ = true;
+    {
+        std::lock_guard<std::mutex> lock(waking_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
     if (thread_.joinable()) thread_.join();
+    std::lock_guard<std::mutex> lock(looking_);
     gate_ = nullptr;
+}
+
+bool CGateReader::Look()
+{
+    const uint32_t before = lastSequence;
+    LookAtGate(gate_, taken_, *clock_);
+    return lastSequence != before || SettlingLookAt() != 0;
+}
+
+void CGateReader::LookOnTheTimer()
+{
+    if (!looking_.try_lock()) return;
+    const bool news = Look();
+    looking_.unlock();
+    if (!news || !thread_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(waking_);
+        if (awake_) return;
+        awake_ = true;
+    }
+    wake_.notify_one();
+}
+
+void CGateReader::Run()
+{
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(waking_);
+            wake_.wait(lock, [this] { return awake_ || stopping_; });
+            if (stopping_) return;
+        }
+        LookWhileRecordsCome();
+        std::lock_guard<std::mutex> lock(waking_);
+        awake_ = false;
+    }
 }
 
 // Each look a period after the one before began, or sooner where a kept
 // copy's settling look is due: never so soon that it could not settle it.
-void CGateReader::Run()
+void CGateReader::LookWhileRecordsCome()
 {
     const long long period = POLL_PERIOD_MS * 1000LL;
-    while (!stopping_) {
+    for (int quiet = 0; quiet < QUIET_LOOKS_BEFORE_WAITING;) {
+        {
+            std::lock_guard<std::mutex> lock(waking_);
+            if (stopping_) return;
+        }
         const long long start = clock_->Microseconds();
         POLL_TRACE(TraceMark::LookStart);
-        LookNow();
-        const bool took = !taken_.Empty();
-        if (took) ::PostMessageA(window_, WM_TIMER, POLL_TIMER_ID, 0);
-        POLL_TRACE(took ? TraceMark::LookEndQueued : TraceMark::LookEnd);
-        const long long settling = SettlingLookAt();
+        bool news;
+        long long settling;
+        {
+            std::lock_guard<std::mutex> lock(looking_);
+            news = Look();
+            settling = SettlingLookAt();
+        }
+        quiet = news ? 0 : quiet + 1;
+        const bool queued = !taken_.Empty();
+        if (queued) ::PostMessageA(window_, WM_TIMER, POLL_TIMER_ID, 0);
+        POLL_TRACE(queued ? TraceMark::LookEndQueued : TraceMark::LookEnd);
         const long long now = clock_->Microseconds();
         if (settling != 0 && settling < start + period) {
             if (settling > now) ::Sleep(static_cast<DWORD>((settling - now + 999) / 1000));

@@ -5,7 +5,8 @@
 
 #include <windows.h>
 
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "gate/gate_mapping.h"
@@ -28,15 +29,18 @@ public:
 // The clock the window's looks read: a CLookClock; the window tests set one
 // of their own.
 extern LookClock* windowLookClock;
-// The window tests look on the window's own timer messages instead of on
+// The window tests look on the window's own timer messages alone, without
 // the reader's thread, so that each look comes when a test sends one.
 extern bool looksOnTheWindowsTimer;
 
-// Looks at the gate every POLL_PERIOD_MS on a thread of its own and queues
-// the records it takes; after a look that took one it sends the window a
-// timer message, which hands them on. Drawing the list holds the window's
-// thread for longer than records can be apart, and a look held back with it
-// would lose the record the host replaced meanwhile.
+// While records come, looks at the gate every POLL_PERIOD_MS on a thread
+// of its own as well as on the window's timer, and queues the records
+// either look takes; after a look of its own that took one it sends the
+// window a timer message, which hands them on. Drawing the list holds the
+// window's thread for longer than records can be apart, and a look held
+// back with it would lose the record the host replaced meanwhile. A second
+// of nothing new and the thread waits again for the window's timer to find
+// something, so that an idle gate costs no more than the timer.
 class CGateReader {
 public:
     CGateReader() = default;
@@ -48,17 +52,24 @@ public:
     void Start(const volatile char* gate, HWND window, LookClock& clock);
     // No look runs once it returns.
     void Stop();
-    // One look on the calling thread (the window tests' timer).
-    void LookNow() { LookAtGate(gate_, taken_, *clock_); }
+    // The window timer's look: none while the thread is in one.
+    void LookOnTheTimer();
     RecordQueue& Taken() { return taken_; }
 
 private:
     void Run();
+    void LookWhileRecordsCome();
+    // A look; true when it took a record or kept one to look at again.
+    bool Look();
 
     const volatile char* gate_ = nullptr;
     HWND window_ = nullptr;
     LookClock* clock_ = nullptr;
     RecordQueue taken_;
-    std::atomic<bool> stopping_{false};
+    std::mutex looking_; // one look at a time, of the timer or the thread
+    std::mutex waking_;
+    std::condition_variable wake_;
+    bool awake_ = false;    // under waking_
+    bool stopping_ = false; // under waking_
     std::thread thread_;
 };

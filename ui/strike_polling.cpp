@@ -38,13 +38,13 @@ void CStrikeDlg::StartPolling()
     m_timerId = SetTimer(POLL_TIMER_ID, POLL_PERIOD_MS);
 }
 
-// Hands on what the reader took. Under Wine a row costs the list two
-// updates of its scroll bars, 20 ms: the rows of one tick are drawn at
-// once, so that a busy list catches up.
+// A look, and what it or the reader's thread took handed on. Under Wine a
+// row costs the list two updates of its scroll bars, 20 ms: the rows of one
+// tick are drawn at once, so that a busy list catches up.
 void CStrikeDlg::PollGate()
 {
     POLL_TRACE(TraceMark::CycleStart);
-    if (looksOnTheWindowsTimer) m_gateReader.LookNow();
+    m_gateReader.LookOnTheTimer();
     if (!m_gateReader.Taken().Empty()) {
         WindowReceivers receivers(*this);
         m_list.SetRedraw(FALSE);
