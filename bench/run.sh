@@ -1,7 +1,8 @@
 #!/bin/sh
 # Benchmarks under Wine, in one run: the idle cost of corvane.exe against a
 # floor program, the latency from a gate write to its CSV line and where the
-# time goes, the platform's own timer stalls, and the native microbenchmark.
+# time goes, the platform's own timer stalls, what a row costs the list
+# control, and the native microbenchmark.
 # Prints the figures.
 #   bench/run.sh            (IDLE_SECONDS=60 LATENCY_RECORDS=1000 by default)
 # BENCH_PROGRAM=corvane-first-look measures, in place of corvane.exe, the
@@ -18,7 +19,7 @@ if [ "${BENCH_DISPLAY_READY:-}" != 1 ]; then
     tools/install-deps.sh
     jobs=$(nproc 2>/dev/null || echo 2)
     for preset in windows windows-trace native; do cmake --preset "$preset" >/dev/null; done
-    cmake --build --preset windows -j "$jobs" --target corvane corvane-first-look corvane-floor gate-feed latency-feed timer-gaps window-driver
+    cmake --build --preset windows -j "$jobs" --target corvane corvane-first-look corvane-floor gate-feed latency-feed timer-gaps list-cost window-driver
     cmake --build --preset windows-trace -j "$jobs" --target corvane corvane-first-look
     cmake --build --preset native -j "$jobs" --target csv-watch sleep-gaps poll_bench
     wineserver -k 2>/dev/null || true
@@ -109,6 +110,9 @@ echo "a bare Win32 window under Wine:"
 "$wine_run" "$win/timer-gaps.exe" "$idle_seconds" | tr -d '\r'
 echo "a native 15 ms sleep loop:"
 "$root/build/native/sleep-gaps" "$idle_seconds"
+
+echo "== the list control: a new top row in a full list, and its paint, each way"
+"$wine_run" "$win/list-cost.exe" 200 | tr -d '\r'
 
 echo "== native microbenchmark"
 "$root/build/native/poll_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>&1 | grep -E "_(median|stddev)"

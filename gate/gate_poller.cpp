@@ -77,7 +77,6 @@ void CGateReader::LookOnTheTimer()
     if (!news || !thread_.joinable()) return;
     {
         std::lock_guard<std::mutex> lock(waking_);
-        if (awake_) return;
         awake_ = true;
     }
     wake_.notify_one();
@@ -90,10 +89,9 @@ void CGateReader::Run()
             std::unique_lock<std::mutex> lock(waking_);
             wake_.wait(lock, [this] { return awake_ || stopping_; });
             if (stopping_) return;
+            awake_ = false;
         }
         LookWhileRecordsCome();
-        std::lock_guard<std::mutex> lock(waking_);
-        awake_ = false;
     }
 }
 
@@ -106,6 +104,8 @@ void CGateReader::LookWhileRecordsCome()
         {
             std::lock_guard<std::mutex> lock(waking_);
             if (stopping_) return;
+            if (awake_) quiet = 0; // the timer's look found something meanwhile
+            awake_ = false;
         }
         const long long start = clock_->Microseconds();
         POLL_TRACE(TraceMark::LookStart);

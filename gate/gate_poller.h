@@ -69,7 +69,7 @@ private:
     std::mutex looking_; // one look at a time, of the timer or the thread
     std::mutex waking_;
     std::condition_variable wake_;
-    bool awake_ = false;    // under waking_
+    bool awake_ = false;    // under waking_: the timer's look found something
     bool stopping_ = false; // under waking_
     std::thread thread_;
 };
