@@ -112,7 +112,7 @@ echo "a native 15 ms sleep loop:"
 "$root/build/native/sleep-gaps" "$idle_seconds"
 
 echo "== the list control: a new top row in a full list, and its paint, each way"
-"$wine_run" "$win/list-cost.exe" 200 | tr -d '\r'
+"$wine_run" "$win/list-cost.exe" 100 | tr -d '\r'
 
 echo "== native microbenchmark"
 "$root/build/native/poll_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>&1 | grep -E "_(median|stddev)"
