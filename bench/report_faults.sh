@@ -30,7 +30,7 @@ FAULTS='1|report/stream/cell_view.cpp|Approaching and Receding swapped|s/Trend::
 15|report/stream/tracker_split_merge.cpp|the merge step deleted|s/(void Tracker::Merge\(int64_t end\)\n\{\n)/$1    if (end > INT64_MIN) return;\n/
 16|report/stream/cell_view.h|the sigmas not widened|s/SIGMA_WIDENING = [^;]+;/SIGMA_WIDENING = 1;/
 17|report/stream/tracker_birth.cpp|a new cell never reacquiring the ended one on its track|s/if \(Track\* before = Predecessor\(track\)\)/if (Track* before = nullptr)/
-18|report/stream/stream_parts.cpp|a part joined to the one before whatever its warning|s/return cut\.warning == before\.Now\(\) && /return /
+18|report/stream/stream.cpp|a part joined to the one before whatever its warning|s/return warningAtReport_ == earlier\.warning_ && /return /
 19|report/stream/tracker_tuning.h|two cells merged however far apart|s/MERGE_SIGMAS = \d+;/MERGE_SIGMAS = 200;/
 20|report/stream/clutter_map.h|the lone strikes'"'"' density ignored|s/return density_\[RingOf\(at\)\];/return 0 * density_[RingOf(at)];/
 21|report/stream/track_filter.cpp|a correction that widens the covariance|s/c\.p\[r\]\[col\] = f\.p\[r\]\[col\] - k/c.p[r][col] = f.p[r][col] + k/
