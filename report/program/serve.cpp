@@ -102,7 +102,7 @@ public:
         Send(std::make_shared<const std::string>(std::move(header)));
         if (headOnly) return Finish();
         Hub& hub = counted_.hub();
-        // The streams gone are let go here too, so that a flood of short
+        // The streams gone are dropped here too, so that a flood of short
         // ones is not kept until the next report.
         hub.streams.remove_if([](const std::weak_ptr<EventStream>& stream) { return stream.expired(); });
         hub.streams.push_back(weak_from_this());
@@ -143,7 +143,7 @@ private:
         if (finishing_) Close();
     }
 
-    // Whatever the client sends is let go; its end ends the stream.
+    // Whatever the client sends is read and dropped; its end ends the stream.
     void Drain()
     {
         socket_.async_read_some(asio::buffer(sink_), [self = shared_from_this()](beast::error_code error, size_t) {
@@ -252,7 +252,7 @@ private:
         });
     }
 
-    // What a refused client still sends is read and let go for a while, so
+    // What a refused client still sends is read and dropped for a while, so
     // that closing does not reset the connection before it reads the refusal.
     void Linger()
     {
@@ -369,7 +369,7 @@ ReportServer::ReportServer(const std::string& address, unsigned short port) : im
     impl_->acceptor.open(endpoint.protocol(), error);
     if (error) fail("open a socket for");
 #ifndef _WIN32
-    // A port just let go is taken again at once; on Windows the same option
+    // A port just freed is taken again at once; on Windows the same option
     // would let a second server take a port in use.
     impl_->acceptor.set_option(tcp::acceptor::reuse_address(true), error);
 #endif

@@ -12,7 +12,7 @@ constexpr size_t HEADER_BYTES = 8 * 1024;
 // A request's line and headers must have come this soon after the
 // connection opened or the last answer was sent; else it is closed.
 constexpr int REQUEST_SECONDS = 10;
-// A refused client's further bytes are read and let go this long at most.
+// A refused client's further bytes are read and dropped this long at most.
 constexpr int LINGER_SECONDS = 2;
 // Each answer, and each event of a stream, must have been taken this soon.
 constexpr int WRITE_SECONDS = 10;

@@ -42,7 +42,7 @@ void Add(std::string& svg, const char* format, ...)
 
 constexpr double MARK_STROKE_WIDTH = 1.6;
 
-// Shapes by type, each told apart at a glance: + and x for ground strokes,
+// Shapes by type, each known at a glance: + and x for ground strokes,
 // a ring and a dot for discharges in the cloud.
 void AddMark(std::string& svg, StrikeType type, Pixel p, const char* colour)
 {
