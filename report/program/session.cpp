@@ -215,6 +215,7 @@ void Session::UpToNow(ReportFigures& figures, int64_t warningNow, int64_t shownT
 {
     if (figures.now == trackedTo_) return DescribeCells(stream_.Cells(figures.now), figures);
     const PackedStrikes& kept = *strikes_;
+    // None kept before its end (late lines dropped it): a fresh stream at the span's stream start.
     const Checkpoint* resume = checkpoints_.ResumeFor(figures.now);
     Checkpoint early = resume ? *resume : Checkpoint{StreamStartFor(figures.from), Stream(settings_.warning)};
     for (size_t i = kept.FirstAtOrAfter(early.at); i < kept.FirstAfter(figures.now); ++i) early.stream.Feed(kept[i]);

@@ -1,11 +1,11 @@
-// Copies of the stream made on the way, the one way to resume it instead of
-// streaming again from its start: strikes that come late (older than the
-// stream has seen, a log that filled in out of turn), a span that ends
-// before the newest strike, and the parts of a long stream (StreamParts) all
-// go on from the newest copy made before them. A copy is made at each part's
-// start (its first midnight; the first part's, its first strike), and under
-// --watch a while before the newest strike, so that a late line of a watched
-// log costs minutes, not the span.
+// Checkpoints: copies of the stream made on the way, the one way to resume
+// it instead of streaming again from its start. Strikes that come late
+// (older than the stream has seen, a log that filled in out of turn) and a
+// span that ends before the newest strike go on from the newest copy made
+// before them; each part of a long stream (StreamParts) from a copy at its
+// first midnight made by a warm-up. Kept: the copy at a part's start, and
+// under --watch one a while before the newest strike, so that a late line of
+// a watched log costs minutes, not the span.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,7 @@ class Checkpoints {
 public:
     // The newest copy to resume from for strikes from t on, or none.
     const Checkpoint* ResumeFor(int64_t t) const;
-    // The copies a strike at t came too late for.
+    // Drops the copies made after t: a strike at t came too late for them.
     void DropAfter(int64_t t);
     void Clear();
 

@@ -92,15 +92,14 @@ bool Stream::GoesOnFrom(const Stream& earlier) const
     return warningAtReport_ == earlier.warning_ && !tracker_.ReacquiredUnreported();
 }
 
-void Stream::ReportAfter(const Stream& earlier)
+void Stream::ReportAfter(Stream earlier)
 {
     const int64_t own = periods_.empty() ? reportFrom_ : periods_.front().start;
-    std::vector<WarningPeriod> periods;
-    for (const WarningPeriod& p : earlier.periods_)
-        if (p.start < own) periods.push_back(p);
+    std::vector<WarningPeriod> periods = std::move(earlier.periods_);
+    std::erase_if(periods, [&](const WarningPeriod& p) { return p.start >= own; });
     periods.insert(periods.end(), periods_.begin(), periods_.end());
     periods_ = std::move(periods);
-    tracker_.LostBefore(earlier.Lost(), reportFrom_);
+    tracker_.LostBefore(std::move(earlier.tracker_), reportFrom_);
 }
 
 WarningFigures Stream::Figures(int64_t from, int64_t to) const

@@ -43,8 +43,9 @@ public:
     // Whether, its report started there, it goes on from where earlier came
     // to: the same warning, and no cell lost before then reacquired since.
     bool GoesOnFrom(const Stream& earlier) const;
-    // What earlier reported before this one's report began goes first.
-    void ReportAfter(const Stream& earlier);
+    // What earlier reported before this one's report began goes first (moved
+    // from earlier when it is given up).
+    void ReportAfter(Stream earlier);
 
 private:
     void LookAt(int64_t t, bool wholeMinute);

@@ -97,7 +97,7 @@ void StreamParts::PutTogether()
             part.copy->ReportAfter(before);
             kept_.KeepPartStart({part.start, std::move(*part.copy)});
         }
-        part.stream.ReportAfter(before);
+        part.stream.ReportAfter(std::move(before));
     }
 }
 
@@ -113,7 +113,7 @@ bool StreamParts::Finish(Stream& last)
         if (kept_.WantsPartStart(lastDay_)) kept_.KeepPartStart({lastDay_, before});
         return false;
     }
-    last.ReportAfter(before);
     for (Stream* copy : kept_.After(lastDay_ - 1)) copy->ReportAfter(before);
+    last.ReportAfter(std::move(parts_.back().stream));
     return true;
 }

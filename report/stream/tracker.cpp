@@ -101,9 +101,9 @@ void Tracker::StartReport()
     reacquiredUnreported_ = false;
 }
 
-void Tracker::LostBefore(const std::vector<CellView>& earlier, int64_t from)
+void Tracker::LostBefore(Tracker earlier, int64_t from)
 {
-    std::vector<CellView> cells = earlier;
+    std::vector<CellView> cells = std::move(earlier.lostCells_);
     // No report shows the trail of a cell that ended so long before its moment.
     for (CellView& cell : cells)
         if (cell.last < from - DAY_SECONDS) cell.trail = {};

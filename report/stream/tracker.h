@@ -47,9 +47,9 @@ public:
     void StartReport();
     // Whether a cell lost before the report began has been reacquired since.
     bool ReacquiredUnreported() const { return reacquiredUnreported_; }
-    // The cells another tracker lost, up to where this one's report began, go
-    // first; those that ended a day before from keep only their brief.
-    void LostBefore(const std::vector<CellView>& earlier, int64_t from);
+    // The cells an earlier tracker lost, up to where this one's report began,
+    // go first; those that ended a day before from keep only their brief.
+    void LostBefore(Tracker earlier, int64_t from);
     // The cells followed now, confirmed or not yet.
     size_t Followed() const { return tracks_.size(); }
 
