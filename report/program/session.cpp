@@ -107,7 +107,7 @@ void Session::Track(size_t fresh, int64_t oldestFresh)
     const PackedStrikes& kept = *strikes_;
     const bool late = trackedTo_ != INT64_MIN && oldestFresh < trackedTo_;
     if (late) checkpoints_.DropAfter(oldestFresh);
-    const Checkpoint* resume = late ? checkpoints_.ResumeFor(oldestFresh) : nullptr;
+    const Checkpoint* resume = late ? checkpoints_.ResumeFor(oldestFresh, StreamStart()) : nullptr;
     if (trackedTo_ == INT64_MIN || (late && !resume)) {
         StreamFromStart();
     } else {
@@ -216,8 +216,9 @@ void Session::UpToNow(ReportFigures& figures, int64_t warningNow, int64_t shownT
     if (figures.now == trackedTo_) return DescribeCells(stream_.Cells(figures.now), figures);
     const PackedStrikes& kept = *strikes_;
     // None kept before its end (late lines dropped it): a fresh stream at the span's stream start.
-    const Checkpoint* resume = checkpoints_.ResumeFor(figures.now);
-    Checkpoint early = resume ? *resume : Checkpoint{StreamStartFor(figures.from), Stream(settings_.warning)};
+    const int64_t start = StreamStartFor(figures.from);
+    const Checkpoint* resume = checkpoints_.ResumeFor(figures.now, start);
+    Checkpoint early = resume ? *resume : Checkpoint{start, Stream(settings_.warning)};
     for (size_t i = kept.FirstAtOrAfter(early.at); i < kept.FirstAfter(figures.now); ++i) early.stream.Feed(kept[i]);
     early.stream.AdvanceTo(figures.now);
     DescribeCells(early.stream.Cells(figures.now), figures);

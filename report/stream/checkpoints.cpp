@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-const Checkpoint* Checkpoints::ResumeFor(int64_t t) const
+const Checkpoint* Checkpoints::ResumeFor(int64_t t, int64_t since) const
 {
     const Checkpoint* newest = nullptr;
     for (const std::optional<Checkpoint>* copy : {&partStart_, &recent_})
-        if (*copy && (*copy)->at <= t && (!newest || (*copy)->at > newest->at)) newest = &**copy;
+        if (*copy && (*copy)->at <= t && (*copy)->at >= since && (!newest || (*copy)->at > newest->at))
+            newest = &**copy;
     return newest;
 }
 

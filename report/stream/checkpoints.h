@@ -24,8 +24,9 @@ struct Checkpoint {
 
 class Checkpoints {
 public:
-    // The newest copy to resume from for strikes from t on, or none.
-    const Checkpoint* ResumeFor(int64_t t) const;
+    // The newest copy to resume from for strikes from t on, made at since or
+    // after (the strikes before since may be gone), or none.
+    const Checkpoint* ResumeFor(int64_t t, int64_t since) const;
     // Drops the copies made after t: a strike at t came too late for them.
     void DropAfter(int64_t t);
     void Clear();
