@@ -33,7 +33,7 @@ StreamParts::StreamParts(const PackedStrikes& strikes, size_t first, size_t end,
         parts_.push_back({start, next, !parts_.empty(), std::nullopt, Stream(settings)});
         start = next;
     }
-    lastDay_ = start;
+    lastStart_ = start;
 }
 
 StreamParts::~StreamParts()
@@ -76,7 +76,7 @@ void StreamParts::Start()
 Checkpoint StreamParts::LastStart()
 {
     Checkpoint start = parts_.empty() ? Checkpoint{first_ < end_ ? strikes_.TimeAt(first_) : INT64_MAX, Stream(settings_)}
-                                      : Checkpoint{lastDay_, WarmedUp(lastDay_)};
+                                      : Checkpoint{lastStart_, WarmedUp(lastStart_)};
     if (kept_.WantsPartStart(start.at)) kept_.KeepPartStart(start);
     return start;
 }
@@ -109,11 +109,11 @@ bool StreamParts::Finish(Stream& last)
     PutTogether();
     const Stream& before = parts_.back().stream;
     if (!last.GoesOnFrom(before)) {
-        kept_.DropAfter(lastDay_ - 1);
-        if (kept_.WantsPartStart(lastDay_)) kept_.KeepPartStart({lastDay_, before});
+        kept_.DropAfter(lastStart_ - 1);
+        if (kept_.WantsPartStart(lastStart_)) kept_.KeepPartStart({lastStart_, before});
         return false;
     }
-    for (Stream* copy : kept_.After(lastDay_ - 1)) copy->ReportAfter(before);
+    for (Stream* copy : kept_.After(lastStart_ - 1)) copy->ReportAfter(before);
     last.ReportAfter(std::move(parts_.back().stream));
     return true;
 }

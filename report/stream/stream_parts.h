@@ -49,7 +49,7 @@ public:
     // since are dropped.
     bool Finish(Stream& last);
     // After Finish said false: the parts before the last put together, at the last's first midnight.
-    Checkpoint Before() { return {lastDay_, std::move(parts_.back().stream)}; }
+    Checkpoint Before() { return {lastStart_, std::move(parts_.back().stream)}; }
 
 private:
     struct Part {
@@ -72,6 +72,6 @@ private:
     WarningSettings settings_;
     Checkpoints& kept_;
     std::vector<Part> parts_; // before the last
-    int64_t lastDay_ = INT64_MIN;
+    int64_t lastStart_ = INT64_MIN; // the last part's start
     std::vector<std::thread> threads_;
 };
