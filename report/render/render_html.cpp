@@ -7,6 +7,8 @@
 #include "report/reading/log_tail.h"
 #include "report/render/live_page.h"
 #include "report/render/page_alert.h"
+#include "report/render/render_charts.h"
+#include "report/render/render_radar.h"
 #include "report/render/render_svg.h"
 #include "report/figures/warning_text.h"
 
@@ -74,13 +76,7 @@ std::string RingLegend(const ReportFigures& f, const Units& units)
     std::string html;
     if (f.warning.shown) {
         html += "<br/>Rings: ";
-        const struct {
-            WarningState state;
-            double km;
-            const char* name;
-        } rings[] = {{WarningState::Warning, f.warning.settings.warningKm, "warning"},
-                     {WarningState::Caution, f.warning.settings.cautionKm, "caution"}};
-        for (const auto& ring : rings)
+        for (const WarningRing& ring : WarningRings(f.warning.settings))
             html += "<span>" + RingSwatch(ring.state) + " " + DistanceText(ring.km, units) + ", " + ring.name +
                     " distance</span>";
     }

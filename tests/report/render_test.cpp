@@ -13,6 +13,8 @@
 #include "report/render/render_html.h"
 #include "report/render/page_alert.h"
 #include "report/render/render_json.h"
+#include "report/render/render_charts.h"
+#include "report/render/render_radar.h"
 #include "report/render/render_svg.h"
 #include "report/figures/summary.h"
 #include "stream_cells.h"
