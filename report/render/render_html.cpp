@@ -209,12 +209,6 @@ std::string SkippedLines(const ReportFigures& f)
     return html + "</p>";
 }
 
-// A cell confirmed late in a day may come closest after its midnight.
-std::string ClosestTimeText(int64_t at, int64_t day)
-{
-    return DayStart(at) == day ? ClockText(at) : DateTimeText(at).substr(0, 16);
-}
-
 // Over days, each day's cells (those confirmed on it) and how close they came.
 std::string DayTable(const ReportFigures& f, const Units& units)
 {
@@ -223,9 +217,10 @@ std::string DayTable(const ReportFigures& f, const Units& units)
         "<h2>Storm cells by day</h2><div class=\"table\"><table><tr><th>day</th><th>cells</th><th>closest</th></tr>";
     for (const DayCells& day : f.days) {
         std::string closest;
+        // A cell confirmed late in a day may come closest after its midnight: then with its date.
         for (const DayCells::Brief& cell : day.cells)
             closest += (closest.empty() ? "" : ", ") + std::string("cell ") + std::to_string(cell.number) + " " +
-                       DistanceText(cell.closestKm, units) + " at " + ClosestTimeText(cell.closestAt, day.day);
+                       DistanceText(cell.closestKm, units) + " at " + ClockText(cell.closestAt, day.day);
         html += "<tr><td>" + DateTimeText(day.day).substr(0, 10) + "</td><td>" +
                 CountText(static_cast<int64_t>(day.cells.size())) + "</td><td>" + closest + "</td></tr>";
     }
