@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "log/calendar.h"
 #include "report/figures/warning_text.h"
 #include "report/render/render_svg.h"
+#include "report/render/time_axis.h"
 
 namespace {
 
@@ -23,16 +25,6 @@ ValueAxis RoundAxis(double most)
         if (step * 5 >= most) return {std::ceil(most / step - 1e-9) * step, step};
     }
     return {10 * magnitude * 5, 10 * magnitude};
-}
-
-// Time ticks at round times of the clock, at most eight over the charts.
-int64_t TimeTickSeconds(int64_t spanSeconds)
-{
-    const int64_t minute = MINUTE_SECONDS, hour = HOUR_SECONDS, day = DAY_SECONDS;
-    for (int64_t step : {5 * minute, 10 * minute, 15 * minute, 30 * minute, hour, 2 * hour, 3 * hour, 6 * hour,
-                         12 * hour, day, 2 * day, 7 * day, 14 * day, 28 * day})
-        if (spanSeconds / step <= 8) return step;
-    return 91 * day;
 }
 
 struct Frame {
@@ -77,28 +69,21 @@ void AddValueAxis(std::string& svg, const ValueAxis& axis, const char* unit)
     svg += "</g>";
 }
 
-// The time axis: a label and a tick at round times of the clock.
+// The time axis: a tick at round times of the clock, and a label at those
+// of them that keep apart.
 void AddTimeAxis(std::string& svg, const ReportFigures& f)
 {
-    const Frame frame;
     const int64_t start = f.bins.front().start, end = f.bins.back().start + f.binSeconds;
-    const int64_t step = TimeTickSeconds(end - start);
-    const bool days = end - start > DAY_SECONDS;
-    Append(svg, "<g fill=\"%s\" font-size=\"11\" text-anchor=\"middle\">", TEXT_COLOUR);
-    bool odd = false;
-    for (int64_t t = (start + step - 1) / step * step; t <= end; t += step, odd = !odd) {
-        const double x = Frame::LEFT + frame.PlotWidth() * static_cast<double>(t - start) / static_cast<double>(end - start);
-        const std::string when = days && step < DAY_SECONDS ? DateTimeText(t).substr(5, 11)
-                                 : days                ? DateTimeText(t).substr(0, 10)
-                                                       : ClockText(t);
-        // A label at the chart's left end starts there and one at its right end ends there, so
-        // that neither runs into the values or off the picture; where the text is set larger,
-        // a label every other tick.
-        const bool atStart = x < Frame::LEFT + 30, atEnd = x > Frame::WIDTH - Frame::RIGHT - 40;
-        Append(svg, "<text x=\"%.1f\" y=\"%d\"%s%s>%s</text>", atEnd ? x + Frame::RIGHT : atStart ? x - 4 : x,
-               Frame::HEIGHT - Frame::BOTTOM + 20, atEnd ? " text-anchor=\"end\"" : atStart ? " text-anchor=\"start\"" : "",
-               odd ? " class=\"odd\"" : "", when.c_str());
-        Append(svg, "<path d=\"M%.1f %dv5\" stroke=\"%s\"/>", x, Frame::HEIGHT - Frame::BOTTOM, RING_COLOUR);
+    Append(svg, "<g fill=\"%s\" font-size=\"%g\" text-anchor=\"middle\">", TEXT_COLOUR, CHART_TEXT_PX);
+    for (const TimeTick& tick : TimeTicks(start, end, Frame::LEFT, Frame::WIDTH - Frame::RIGHT, Frame::WIDTH)) {
+        if (!tick.label.empty())
+            Append(svg, "<text class=\"time%s\" x=\"%.1f\" y=\"%d\"%s>%s</text>", tick.narrow ? "" : " wide-only",
+                   tick.labelX, Frame::HEIGHT - Frame::BOTTOM + 20,
+                   tick.anchor == TimeTick::Anchor::End     ? " text-anchor=\"end\""
+                   : tick.anchor == TimeTick::Anchor::Start ? " text-anchor=\"start\""
+                                                            : "",
+                   tick.label.c_str());
+        Append(svg, "<path d=\"M%.1f %dv5\" stroke=\"%s\"/>", tick.x, Frame::HEIGHT - Frame::BOTTOM, RING_COLOUR);
     }
     svg += "</g>";
 }
@@ -115,6 +100,14 @@ std::string OpenChart(const ReportFigures& f, const ValueAxis& axis, const char*
 }
 
 } // namespace
+
+std::string ChartNarrowStyle()
+{
+    char style[128];
+    std::snprintf(style, sizeof style, "svg.chart text{font-size:%gpx}svg.chart text.wide-only{display:none}",
+                  CHART_NARROW_TEXT_PX);
+    return style;
+}
 
 std::string RateSvg(const ReportFigures& f)
 {

@@ -43,8 +43,8 @@ const char* const STYLE =
     "padding:6px 0;border-top:1px solid #1f3347}table.stack td{display:block;padding:1px 0}"
     "table.stack td[data-name]::before{content:attr(data-name) ': ';color:#8fa3b8}"
     // The pictures are drawn smaller there: their text set larger, no letter under 10 px at 400 px.
-    "svg.radar text{font-size:20px}svg.radar text.cell-label{font-size:18px}svg.chart text{font-size:22px}"
-    "svg.chart text.odd{display:none}}";
+    // Left open for the charts' own rules (ChartNarrowStyle).
+    "svg.radar text{font-size:20px}svg.radar text.cell-label{font-size:18px}";
 
 // Under --watch the page reloads itself until the watcher's own expiry has
 // passed; then it says that it is no longer updated. Only the page's clock
@@ -270,7 +270,7 @@ std::string PageHead(const ReportFigures& f, const Units& units, bool alerts)
 {
     const std::string title = f.warning.shown ? WarningTitle(f.warning, units)
                                               : "Corvane storm report, " + DateTimeText(f.now);
-    return "<title>" + EscapeHtml(title) + "</title><style>" + std::string(STYLE) + "</style>" +
+    return "<title>" + EscapeHtml(title) + "</title><style>" + std::string(STYLE) + ChartNarrowStyle() + "}</style>" +
            (alerts ? PAGE_ALERT_SCRIPT : "") + "</head><body";
 }
 
