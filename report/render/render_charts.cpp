@@ -62,7 +62,7 @@ void AddValueAxis(std::string& svg, const ValueAxis& axis, const char* unit)
     for (int tick = 0; tick <= steps; ++tick)
         Append(svg, "<path d=\"M%d %.1fh%.1f\"/>", Frame::LEFT, y(tick), frame.PlotWidth());
     svg += "</g>";
-    Append(svg, "<g fill=\"%s\" font-size=\"11\" text-anchor=\"end\">", TEXT_COLOUR);
+    Append(svg, "<g fill=\"%s\" font-size=\"%g\" text-anchor=\"end\">", TEXT_COLOUR, CHART_TEXT_PX);
     for (int tick = 0; tick <= steps; ++tick)
         Append(svg, "<text x=\"%d\" y=\"%.1f\">%g</text>", Frame::LEFT - 6, y(tick) + 4, tick * axis.step);
     Append(svg, "<text x=\"%d\" y=\"%d\" text-anchor=\"start\">%s</text>", Frame::LEFT + 4, Frame::TOP + 14, unit);
