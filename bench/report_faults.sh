@@ -30,7 +30,7 @@ FAULTS='1|report/stream/cell_view.cpp|Approaching and Receding swapped|s/Trend::
 15|report/stream/tracker_split_merge.cpp|the merge step deleted|s/(void Tracker::Merge\(int64_t end\)\n\{\n)/$1    if (end > INT64_MIN) return;\n/
 16|report/stream/cell_view.h|the sigmas not widened|s/SIGMA_WIDENING = [^;]+;/SIGMA_WIDENING = 1;/
 17|report/stream/tracker_birth.cpp|a new cell never reacquiring the ended one on its track|s/if \(Track\* before = Predecessor\(track\)\)/if (Track* before = nullptr)/
-18|report/stream/stream_parts.cpp|a part joined to the one before whatever its warning|s/return cut\.warning == before\.Now\(\) && /return /
+18|report/stream/stream.cpp|a part joined to the one before whatever its warning|s/return warningAtReport_ == earlier\.warning_ && /return /
 19|report/stream/tracker_tuning.h|two cells merged however far apart|s/MERGE_SIGMAS = \d+;/MERGE_SIGMAS = 200;/
 20|report/stream/clutter_map.h|the lone strikes'"'"' density ignored|s/return density_\[RingOf\(at\)\];/return 0 * density_[RingOf(at)];/
 21|report/stream/track_filter.cpp|a correction that widens the covariance|s/c\.p\[r\]\[col\] = f\.p\[r\]\[col\] - k/c.p[r][col] = f.p[r][col] + k/
@@ -46,7 +46,7 @@ FAULTS='1|report/stream/cell_view.cpp|Approaching and Receding swapped|s/Trend::
 31|report/render/render_json.cpp|closest_at_sigma_min in seconds|s/Number\(c\.closestSigmaSeconds \/ 60\)/Number(c.closestSigmaSeconds)/
 32|report/stream/stream.cpp|a strike'"'"'s caution outranking a cell'"'"'s on its way in|s/if \(cells\.caution\.source != ThreatSource::None\) threat\.caution/if (threat.caution.source == ThreatSource::None) threat.caution/
 33|report/stream/stream.cpp|a span'"'"'s history leaving out the period in force at its start|s/p\.end < from \|\|/p.start < from ||/
-34|report/stream/stream_parts.cpp|a part streamed without its warm-up|s/FirstAtOrAfter\(StreamStartFor\(next\)\)/FirstAtOrAfter(next)/
+34|report/stream/stream_parts.cpp|a part streamed without its warm-up|s/FirstAtOrAfter\(StreamStartFor\(day\)\)/FirstAtOrAfter(day)/
 35|report/reading/log_tail.cpp|a log rewritten to the same size not read again|s/size == offset_ && changedAt == changedAt_ &&/size == offset_ \&\&/
 36|report/stream/strike_threat.cpp|the nearest strike kept for the lead time, not the clear time|s/now - settings_\.clearSeconds/now - settings_.leadSeconds/
 37|report/stream/tracker_end.cpp|confirmed and unconfirmed cells'"'"' forget times swapped|s/confirmed \? LOSE_SECONDS : QUIET_END_SECONDS/confirmed ? QUIET_END_SECONDS : LOSE_SECONDS/

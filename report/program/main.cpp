@@ -232,7 +232,7 @@ int main(int argc, char** argv)
 {
 #ifdef __GLIBC__
     // glibc raises its threshold for mapping a block apart (to 32 MB) as large
-    // blocks are freed, after which blocks of megabytes let go on the reading
+    // blocks are freed, after which blocks of megabytes freed on the reading
     // and streaming threads stay in those threads' heaps: a year's folder
     // peaked 10 MB higher so. Lower, more is mapped and faulted in afresh.
     mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);

@@ -102,7 +102,7 @@ std::string Days(const ReportFigures& f)
     return json;
 }
 
-// Told at now (INT64_MIN: as at its own start) on the day today begins, as the banner tells it.
+// Worded at now (INT64_MIN: as at its own start) on the day today begins, as the banner words it.
 std::string Reason(const ThreatReason& r, const WarningSettings& settings, int64_t now = INT64_MIN,
                    int64_t today = 0)
 {

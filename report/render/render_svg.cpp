@@ -37,7 +37,7 @@ std::string OpenSvg(int width, int height, const char* kind, const char* label)
     return svg;
 }
 
-// Shapes by type, each told apart at a glance: + and x for ground strokes,
+// Shapes by type, each known at a glance: + and x for ground strokes,
 // a ring and a dot for discharges in the cloud.
 void AddMark(std::string& svg, StrikeType type, Pixel p, const char* colour)
 {

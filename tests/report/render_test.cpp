@@ -303,7 +303,7 @@ TEST(Page, ServedUpdatesInPlaceFromTheEventStreamInsteadOfReloading)
 }
 
 // A watched page's tab title carries the warning's state, and its script is
-// told of the state at each load (a page written once sounds nothing); the
+// given the state at each load (a page written once sounds nothing); the
 // words reach the script as string literals, nothing in them as code.
 TEST(Page, TheTabTitleAndTheAlertCarryTheWarningsState)
 {
