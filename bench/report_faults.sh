@@ -23,8 +23,8 @@ FAULTS='1|report/stream/cell_view.cpp|Approaching and Receding swapped|s/Trend::
 8|report/stream/tracker.cpp|every cell reported twice|s/(\n( +)cells\.push_back\(describe\(history[^\n]*)/$1$1/
 9|report/figures/cells.cpp|every strike count 1|s/c\.strikes = v\.strikes;/c.strikes = 1;/
 10|report/stream/cell_view.cpp|the standing estimate (a stationary cell'"'"'s place) removed|s/c\.position = c\.moving \? w\.moving\.Position\(\) : w\.standing\.position;\n(\s*)c\.positionCov = c\.moving \? w\.moving\.PositionCov\(\) : w\.standing\.cov;/c.position = w.moving.Position();\n$1c.positionCov = w.moving.PositionCov();/
-11|report/render/render_svg.cpp|the nearest chart'"'"'s axis flipped|s/\(1 - units\.Distance\(f\.bins\[i\]\.nearestKm\) \/ top\)/(units.Distance(f.bins[i].nearestKm) \/ top)/
-12|report/render/render_svg.cpp|the rate bars unstacked|s/base -= height;/base -= 0 * height;/
+11|report/render/render_charts.cpp|the nearest chart'"'"'s axis flipped|s/\(1 - units\.Distance\(f\.bins\[i\]\.nearestKm\) \/ axis\.top\)/(units.Distance(f.bins[i].nearestKm) \/ axis.top)/
+12|report/render/render_charts.cpp|the rate bars unstacked|s/base -= height;/base -= 0 * height;/
 13|report/render/render_svg.cpp|every legend mark the same type|s/AddMark\(svg, type, \{7, 7\}/AddMark(svg, type == type ? StrikeType::PositiveCG : type, {7, 7}/
 14|report/render/render_json.cpp|the JSON distance filled from the closest approach|s/(",\\"distance_km\\":" \+ Number\(c\.)distanceKm\)/$1closestKm)/
 15|report/stream/tracker_split_merge.cpp|the merge step deleted|s/(void Tracker::Merge\(int64_t end\)\n\{\n)/$1    if (end > INT64_MIN) return;\n/
