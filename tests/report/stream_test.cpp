@@ -288,6 +288,31 @@ TEST(Checkpoints, ALateDayAndASpanThatEndsEarlyReportWhatOneStreamReports)
     ExpectTheSameCells(f, oneEarly);
 }
 
+// Which copy a resume starts from: the newest made at or before the first
+// strike to stream again, and none made before the strikes kept begin (they
+// may have been dropped) nor after a late strike; of the parts' starts only
+// the newest wanted is kept.
+TEST(Checkpoints, AResumeStartsFromTheNewestCopyThatHoldsEveryStrikeSince)
+{
+    const Stream fresh{WarningSettings{}};
+    Checkpoints kept;
+    kept.KeepPartStartsUpTo(500);
+    for (int64_t at : {100, 300, 600}) kept.KeepPartStart({at, fresh});
+    kept.KeepPartStart({200, fresh}); // older than the one kept
+    kept.KeepRecent(400, fresh);
+    struct Case {
+        int64_t t, since, expected; // -1: none
+    };
+    for (const Case& c : std::vector<Case>{{350, 0, 300}, {300, 0, 300}, {299, 0, -1}, {450, 0, 400}, {450, 350, 400},
+                                           {350, 301, -1}}) {
+        const Checkpoint* resume = kept.ResumeFor(c.t, c.since);
+        EXPECT_EQ(resume ? resume->at : -1, c.expected) << "for " << c.t << " since " << c.since;
+    }
+    kept.DropAfter(350);
+    const Checkpoint* resume = kept.ResumeFor(450, 0);
+    EXPECT_EQ(resume ? resume->at : -1, 300) << "a strike at 350 came too late for the copy at 400";
+}
+
 // A cell lost shortly before a part's first midnight is still shown, trail
 // and all, by a report as of a little after it, which resumes from the copy
 // made there.
