@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "bench/warning_score.h"
 #include "report/reading/strikes.h"
 
@@ -51,15 +53,16 @@ int main(int argc, char** argv)
     Season season;
     std::vector<Strike> strikes;
     std::vector<SeasonScores> seasons;
-    // The seasons one after another, a year apart, as one long record.
+    // The seasons one after another, a year apart, as one long record; each
+    // written into a folder of this run's own, so that runs side by side keep apart.
     for (size_t k = 0; k < seeds.size(); ++k) {
         SeasonOptions options;
         options.seed = seeds[k];
         options.days = days;
         options.year = 2026 + static_cast<uint32_t>(k);
         Season one = MakeSeason(options);
-        const fs::path dir =
-            keep.empty() ? fs::temp_directory_path() / ("warning-eval-" + std::to_string(seeds[k])) : fs::path(keep);
+        const std::string folder = "warning-eval-" + std::to_string(getpid()) + "-" + std::to_string(seeds[k]);
+        const fs::path dir = keep.empty() ? fs::temp_directory_path() / folder : fs::path(keep);
         fs::create_directories(dir);
         std::string error;
         std::vector<Strike> read;
