@@ -17,7 +17,7 @@
 class GoneThreat {
 public:
     explicit GoneThreat(const WarningSettings& settings);
-    // Strikes in time order; noise is let go.
+    // Strikes in time order; noise is ignored.
     void Add(const Strike& strike);
     // At a whole minute, with the cells known then and the threat the
     // warning in force counts from (source None: none in force): source Gone

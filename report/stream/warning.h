@@ -81,7 +81,7 @@ struct WarningFigures {
     bool shown = false;
     int64_t now = 0; // the moment looked at
     // The midnight of the reader's day (the clock's), 0 when not known: a
-    // time of another day is told with its date.
+    // time of another day is given with its date.
     int64_t today = 0;
     WarningSettings settings;
     Warning state;

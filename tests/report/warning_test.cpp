@@ -583,7 +583,7 @@ TEST(WarningBanner, SaysTheStateItsReasonAndTimesInWords)
     for (const Case& c : cases) EXPECT_EQ(WarningBanner(c.figures, Units{c.miles}), c.text);
 }
 
-// Told at a moment the reader's day is not, or after a cell's forecast has passed.
+// Worded at a moment the reader's day is not, or after a cell's forecast has passed.
 TEST(WarningBanner, DatesTimesOfAnotherDayAndSaysWhenACellIsLate)
 {
     const ThreatReason strike{ThreatSource::Strike, T0 + 31 * MIN, 225, 7, 0};
