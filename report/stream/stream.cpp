@@ -61,11 +61,10 @@ void Stream::LookAt(int64_t t, bool wholeMinute)
         goneAtMinute_ = gone_.Minute(cells_, warning_.InForce() ? warning_.latest : ThreatReason{}, t);
         lastMinute_ = t;
     }
-    threat_ = Combined(strikes_.At(t), cellThreat_);
+    threat_ = Combined(strikes_.At(t, warning_.InForce()), cellThreat_);
     threat_.gone = goneAtMinute_;
-    // The scatter of a cell moving away does not hold the warning in force (it
-    // does raise one: a cell forming near the station looks the same at first).
-    if (warning_.InForce() && threat_.warning.source == ThreatSource::Strike && gone_.Departing(threat_.warning))
+    // The scatter of a cell moving away does not hold the warning in force, nor bring back one it ended.
+    if (threat_.warning.source == ThreatSource::Strike && gone_.OnlyScatter(threat_.warning, warning_, t))
         threat_.warning = {};
     if (periods_.empty()) warning_.since = t;
     lastLook_ = t;

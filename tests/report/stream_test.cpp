@@ -143,7 +143,7 @@ TEST(Stream, ACellOnItsWayInOutranksAStrikesCaution)
         }
         stream.Tick(t);
         const Threat cells = CellThreat(stream.Places(t), t, settings);
-        const bool strikeCautions = strikes.At(t).caution.source == ThreatSource::Strike;
+        const bool strikeCautions = strikes.At(t, false).caution.source == ThreatSource::Strike;
         if (cells.caution.source != ThreatSource::Cell) continue;
         EXPECT_EQ(stream.ThreatNow().caution.source, ThreatSource::Cell) << "at minute " << (t - seeded.start) / 60;
         both += strikeCautions ? 1 : 0;
