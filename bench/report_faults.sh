@@ -23,14 +23,14 @@ FAULTS='1|report/stream/cell_view.cpp|Approaching and Receding swapped|s/Trend::
 8|report/stream/tracker.cpp|every cell reported twice|s/(\n( +)cells\.push_back\(describe\(history[^\n]*)/$1$1/
 9|report/figures/cells.cpp|every strike count 1|s/c\.strikes = v\.strikes;/c.strikes = 1;/
 10|report/stream/cell_view.cpp|the standing estimate (a stationary cell'"'"'s place) removed|s/c\.position = c\.moving \? w\.moving\.Position\(\) : w\.standing\.position;\n(\s*)c\.positionCov = c\.moving \? w\.moving\.PositionCov\(\) : w\.standing\.cov;/c.position = w.moving.Position();\n$1c.positionCov = w.moving.PositionCov();/
-11|report/render/render_svg.cpp|the nearest chart'"'"'s axis flipped|s/\(1 - units\.Distance\(f\.bins\[i\]\.nearestKm\) \/ top\)/(units.Distance(f.bins[i].nearestKm) \/ top)/
-12|report/render/render_svg.cpp|the rate bars unstacked|s/base -= height;/base -= 0 * height;/
+11|report/render/render_charts.cpp|the nearest chart'"'"'s axis flipped|s/\(1 - units\.Distance\(f\.bins\[i\]\.nearestKm\) \/ axis\.top\)/(units.Distance(f.bins[i].nearestKm) \/ axis.top)/
+12|report/render/render_charts.cpp|the rate bars unstacked|s/base -= height;/base -= 0 * height;/
 13|report/render/render_svg.cpp|every legend mark the same type|s/AddMark\(svg, type, \{7, 7\}/AddMark(svg, type == type ? StrikeType::PositiveCG : type, {7, 7}/
 14|report/render/render_json.cpp|the JSON distance filled from the closest approach|s/(",\\"distance_km\\":" \+ Number\(c\.)distanceKm\)/$1closestKm)/
 15|report/stream/tracker_split_merge.cpp|the merge step deleted|s/(void Tracker::Merge\(int64_t end\)\n\{\n)/$1    if (end > INT64_MIN) return;\n/
 16|report/stream/cell_view.h|the sigmas not widened|s/SIGMA_WIDENING = [^;]+;/SIGMA_WIDENING = 1;/
 17|report/stream/tracker_birth.cpp|a new cell never reacquiring the ended one on its track|s/if \(Track\* before = Predecessor\(track\)\)/if (Track* before = nullptr)/
-18|report/stream/stream_parts.cpp|a part joined to the one before whatever its warning|s/return cut\.warning == before\.Now\(\) && /return /
+18|report/stream/stream.cpp|a part joined to the one before whatever its warning|s/return warningAtReport_ == earlier\.warning_ && /return /
 19|report/stream/tracker_tuning.h|two cells merged however far apart|s/MERGE_SIGMAS = \d+;/MERGE_SIGMAS = 200;/
 20|report/stream/clutter_map.h|the lone strikes'"'"' density ignored|s/return density_\[RingOf\(at\)\];/return 0 * density_[RingOf(at)];/
 21|report/stream/track_filter.cpp|a correction that widens the covariance|s/c\.p\[r\]\[col\] = f\.p\[r\]\[col\] - k/c.p[r][col] = f.p[r][col] + k/
@@ -46,7 +46,7 @@ FAULTS='1|report/stream/cell_view.cpp|Approaching and Receding swapped|s/Trend::
 31|report/render/render_json.cpp|closest_at_sigma_min in seconds|s/Number\(c\.closestSigmaSeconds \/ 60\)/Number(c.closestSigmaSeconds)/
 32|report/stream/stream.cpp|a strike'"'"'s caution outranking a cell'"'"'s on its way in|s/if \(cells\.caution\.source != ThreatSource::None\) threat\.caution/if (threat.caution.source == ThreatSource::None) threat.caution/
 33|report/stream/stream.cpp|a span'"'"'s history leaving out the period in force at its start|s/p\.end < from \|\|/p.start < from ||/
-34|report/stream/stream_parts.cpp|a part streamed without its warm-up|s/FirstAtOrAfter\(StreamStartFor\(next\)\)/FirstAtOrAfter(next)/
+34|report/stream/stream_parts.cpp|a part streamed without its warm-up|s/FirstAtOrAfter\(StreamStartFor\(day\)\)/FirstAtOrAfter(day)/
 35|report/reading/log_tail.cpp|a log rewritten to the same size not read again|s/size == offset_ && changedAt == changedAt_ &&/size == offset_ \&\&/
 36|report/stream/strike_threat.cpp|the nearest strike kept for the lead time, not the clear time|s/now - settings_\.clearSeconds/now - settings_.leadSeconds/
 37|report/stream/tracker_end.cpp|confirmed and unconfirmed cells'"'"' forget times swapped|s/confirmed \? LOSE_SECONDS : QUIET_END_SECONDS/confirmed ? QUIET_END_SECONDS : LOSE_SECONDS/

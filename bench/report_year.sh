@@ -62,7 +62,7 @@ print(f"update of 3 new lines: CPU median {costs[len(costs) // 2]:.1f} ms, most 
 print(f"new line to new page: median {waits[len(waits) // 2]:.2f} s, longest {waits[-1]:.2f} s")
 figures = sorted(float(l.split("figures ")[1].split()[0]) * 1000 for l in open("watch.out") if "figures " in l)
 rendered = sorted(float(l.split("rendered ")[1].split()[0]) * 1000 for l in open("watch.out") if "rendered " in l)
-print(f"of which figures (the cells found anew over the span) median {figures[len(figures) // 2]:.1f} ms, "
+print(f"of which figures (the cells and the warning of the span) median {figures[len(figures) // 2]:.1f} ms, "
       f"rendering median {rendered[len(rendered) // 2]:.1f} ms")
 PY
 ps -o rss= -p "$watcher" | awk '{print "watcher memory: " $1 " KiB resident"}'

@@ -57,18 +57,18 @@ int Stream(const std::vector<std::string>& inputs)
 
     start = std::chrono::steady_clock::now();
     Tracker minutes;
-    size_t next = 0, told = 0, snapshots = 0;
+    size_t next = 0, shown = 0, snapshots = 0;
     for (int64_t t = strikes.front().time / 60 * 60 + 60; next < strikes.size(); t += 60) {
         while (next < strikes.size() && strikes[next].time <= t) minutes.Add(strikes[next++]);
         minutes.AdvanceTo(t);
-        told += minutes.Snapshot(t).size();
+        shown += minutes.Snapshot(t).size();
         ++snapshots;
     }
     const double everyMinute = Seconds(start);
     std::printf("%zu strikes: tracked in %.3f s (%zu cells); with a snapshot at each of %zu minutes %.3f s "
                 "(%.1f cells a snapshot)\n",
                 strikes.size(), fed, cells, snapshots, everyMinute,
-                static_cast<double>(told) / static_cast<double>(snapshots));
+                static_cast<double>(shown) / static_cast<double>(snapshots));
     return 0;
 }
 
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
                 closestAtIn += c.closestAtIn2Sigma;
                 pieces += c.pieces;
                 missed += c.cell == nullptr;
-                // Whether the sigmas told at least own up to a closest approach out of bounds.
+                // Whether the sigmas given at least own up to a closest approach out of bounds.
                 if (c.cell != nullptr && !c.closestOk) {
                     ++closestMissed;
                     missedCovered += c.closestIn2Sigma && c.closestAtIn2Sigma;

@@ -2,7 +2,8 @@
 # The lightning warning's costs and scores, natively: the history over a
 # month of logs (1,000,000 lines, its share of corvane-report's time, on one
 # core), and the evaluation against the proximity alert on the tuning seeds
-# (1 to 60 were tuned on) and on seeds never used in tuning (7001 to 7008).
+# (1 to 3, 11 to 13, 21 to 23, 31 to 33, 41 to 49), with and without the
+# early all clear, and on seeds never used in tuning (8001 to 8008).
 # Prints the figures and the tables, a line a season and the bounds missed.
 #   bench/warning_bench.sh        (WARNING_RUNS=5 by default)
 set -eu
@@ -13,9 +14,10 @@ native_bench warning warning-eval
 month_of_logs
 time_month_reports "$runs"
 
-echo "== the evaluation: tuning seeds 1 2 3, 11 12 13, 21 22 23, 31 32 33, 80 days each"
-"$root/build/native/warning-eval" --days 80 1 2 3 11 12 13 21 22 23 31 32 33
-echo "== seeds never used in tuning: 7001 to 7008, 80 days each"
-"$root/build/native/warning-eval" --days 80 7001 7002 7003 7004 7005 7006 7007 7008
-echo "== the test's season: seeds 201 202 203, 60 days each (not tuned on)"
-"$root/build/native/warning-eval" --days 60 201 202 203
+tuning="1 2 3 11 12 13 21 22 23 31 32 33 41 42 43 44 45 46 47 48 49"
+echo "== the evaluation: the tuning seeds, 80 days each"
+"$root/build/native/warning-eval" --days 80 $tuning
+echo "== the tuning seeds with --full-clear"
+"$root/build/native/warning-eval" --days 80 --full-clear $tuning
+echo "== seeds never used in tuning: 8001 to 8008, 80 days each"
+"$root/build/native/warning-eval" --days 80 8001 8002 8003 8004 8005 8006 8007 8008

@@ -1,5 +1,6 @@
 // The lightning warning against the proximity alert, on seasons of storms
-// with ground truth: warning-eval [--days N] [--keep DIR] SEED... . Each
+// with ground truth: warning-eval [--days N] [--full-clear] [--keep DIR]
+// SEED... (--full-clear: ours with the report's --full-clear). Each
 // season is written as Corvane's logs (into DIR, kept, for one seed),
 // read back as the report reads them, and every method is scored from
 // those same logs.
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "bench/warning_score.h"
 #include "report/reading/strikes.h"
 
@@ -16,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const USAGE = "usage: warning-eval [--days N] [--keep DIR] SEED... (--keep: one SEED)";
+const char* const USAGE = "usage: warning-eval [--days N] [--full-clear] [--keep DIR] SEED... (--keep: one SEED)";
 
 int Fail(const std::string& message)
 {
@@ -30,11 +33,14 @@ int main(int argc, char** argv)
 {
     int days = 100;
     std::string keep;
+    WarningSettings settings;
     std::vector<uint32_t> seeds;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--days" && i + 1 < argc)
             days = std::atoi(argv[++i]);
+        else if (arg == "--full-clear")
+            settings.earlyClear = false;
         else if (arg == "--keep" && i + 1 < argc)
             keep = argv[++i];
         else if (!arg.empty() && arg[0] != '-')
@@ -44,19 +50,19 @@ int main(int argc, char** argv)
     }
     if (seeds.empty() || days < 1 || (!keep.empty() && seeds.size() > 1)) return Fail(USAGE);
 
-    const WarningSettings settings;
     Season season;
     std::vector<Strike> strikes;
     std::vector<SeasonScores> seasons;
-    // The seasons one after another, a year apart, as one long record.
+    // The seasons one after another, a year apart, as one long record; each
+    // written into a folder of this run's own, so that runs side by side keep apart.
     for (size_t k = 0; k < seeds.size(); ++k) {
         SeasonOptions options;
         options.seed = seeds[k];
         options.days = days;
         options.year = 2026 + static_cast<uint32_t>(k);
         Season one = MakeSeason(options);
-        const fs::path dir =
-            keep.empty() ? fs::temp_directory_path() / ("warning-eval-" + std::to_string(seeds[k])) : fs::path(keep);
+        const std::string folder = "warning-eval-" + std::to_string(getpid()) + "-" + std::to_string(seeds[k]);
+        const fs::path dir = keep.empty() ? fs::temp_directory_path() / folder : fs::path(keep);
         fs::create_directories(dir);
         std::string error;
         std::vector<Strike> read;

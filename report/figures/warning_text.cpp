@@ -11,7 +11,7 @@ const char* WarningStateName(WarningState state)
 
 const char* WarningColour(WarningState state)
 {
-    // Green, amber, red; the countdown, still a warning, in violet: told from
+    // Green, amber, red; the countdown, still a warning, in violet: set apart from
     // the caution's amber at a glance (and by the colour-blind), its white
     // text as readable as the warning's.
     static const char* const COLOURS[] = {"#1e7a3c", "#e0a800", "#d7263d", "#8a3ccf"};

@@ -10,7 +10,7 @@
 const char* WarningStateName(WarningState state); // "clear", "caution", "warning", "countdown"
 const char* WarningColour(WarningState state);
 // "strike 7 km SW at 17:31", "cell 2 expected within 10 km at about 17:52";
-// told at now, a cell late for its forecast "cell 2 expected at 17:52, not
+// worded at now, a cell late for its forecast "cell 2 expected at 17:52, not
 // yet within 10 km", and a time not of today's day with its date; an early
 // all clear's "cell 3 moving away NE, 18 km, last strike within 10 km 14 min ago".
 std::string ReasonText(const ThreatReason& reason, const WarningSettings& settings, const Units& units,

@@ -45,20 +45,13 @@ std::string Format(const char* format, const LogClock& c)
 
 std::string ClockText(int64_t t)
 {
-    const LogClock c = LogClockOf(t);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02u:%02u", c.hours, c.minutes);
-    return text;
+    return DateTimeText(t).substr(11, 5);
 }
 
 std::string ClockText(int64_t t, int64_t today)
 {
     if (today == 0 || DayStart(t) == today) return ClockText(t);
-    const LogClock c = LogClockOf(t);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04lld-%02u-%02u %02u:%02u", static_cast<long long>(c.year), c.month, c.day,
-                  c.hours, c.minutes);
-    return text;
+    return DateTimeText(t).substr(0, 16);
 }
 
 std::string DateTimeText(int64_t t)

@@ -112,14 +112,13 @@ bool Render(const ReportOptions& options, const Session& session, const LogSet& 
     const RadarFigures radar = RadarOf(figures, units);
     const std::vector<std::string> files = LogsOfTheSpan(logs.Files(), figures.from, figures.to);
     auto json = [&] { return ReportJson(figures, units.miles ? RadarOf(figures, Units{}) : radar, logs.Files()); };
-    if (writesFile) {
-        Written file = written;
-        file.servedVersion = 0;
-        rendered.file = options.json ? json() : ReportHtml(figures, radar, units, files, options.watchSeconds, file);
-    }
-    if (written.servedVersion > 0) {
-        rendered.page = ReportHtml(figures, radar, units, files, options.watchSeconds, written);
-        rendered.json = json();
+    // The page rendered once for the file and the server alike (--json is never served).
+    if (options.json) {
+        rendered.file = json();
+    } else {
+        const ReportPage page(figures, radar, units, files, options.watchSeconds, written);
+        if (writesFile) rendered.file = page.File();
+        if (written.servedVersion > 0) rendered.page = page.Served(), rendered.json = json();
     }
     if (options.timings)
         std::fprintf(stderr, "corvane-report: %zu strikes; figures %.3f s, rendered %.3f s\n", figures.strikes.size(),
@@ -233,7 +232,7 @@ int main(int argc, char** argv)
 {
 #ifdef __GLIBC__
     // glibc raises its threshold for mapping a block apart (to 32 MB) as large
-    // blocks are freed, after which blocks of megabytes let go on the reading
+    // blocks are freed, after which blocks of megabytes freed on the reading
     // and streaming threads stay in those threads' heaps: a year's folder
     // peaked 10 MB higher so. Lower, more is mapped and faulted in afresh.
     mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);

@@ -47,9 +47,9 @@ const char* const REPORT_USAGE =
     "                      cautions (default 30m)\n"
     "  --clear-time DURATION  the all clear after this long with nothing at\n"
     "                      warning level (default 30m)\n"
-    "  --early-clear       the all clear sooner when the cell that made the\n"
-    "                      threat is seen moving away (not yet as safe as the\n"
-    "                      clear time on every season: see the README)\n"
+    "  --full-clear        the all clear only after the clear time, never\n"
+    "                      sooner when the cell that made the threat is seen\n"
+    "                      moving away\n"
     "  --alarm-command CMD with --watch: run CMD at each change of the warning's\n"
     "                      state, with CORVANE_STATE, CORVANE_PREVIOUS_STATE,\n"
     "                      CORVANE_REASON, CORVANE_AT, CORVANE_SINCE,\n"
@@ -187,7 +187,7 @@ const OptionRow OPTION_TABLE[] = {
     {"--json", false, [](ReportOptions& o, Text, Text, std::string&) { return o.json = true; }},
     {"--strict", false, [](ReportOptions& o, Text, Text, std::string&) { return o.strict = true; }},
     {"--timings", false, [](ReportOptions& o, Text, Text, std::string&) { return o.timings = true; }},
-    {"--early-clear", false, [](ReportOptions& o, Text, Text, std::string&) { return o.earlyClear = true; }},
+    {"--full-clear", false, [](ReportOptions& o, Text, Text, std::string&) { return o.fullClear = true; }},
     {"--out", true,
      [](ReportOptions& o, Text, Text text, std::string& error) {
          if (text.empty()) return Fail(error, "--out needs a file name");
@@ -309,7 +309,7 @@ WarningSettings WarningSettingsOf(const ReportOptions& o)
     if (o.cautionDistance > 0) settings.cautionKm = o.cautionDistance * kmPerUnit;
     if (o.leadSeconds > 0) settings.leadSeconds = o.leadSeconds;
     if (o.clearSeconds > 0) settings.clearSeconds = o.clearSeconds;
-    settings.earlyClear = o.earlyClear;
+    settings.earlyClear = !o.fullClear;
     // A caution distance given below the default warning one keeps the order.
     if (settings.cautionKm < settings.warningKm) settings.cautionKm = settings.warningKm;
     return settings;

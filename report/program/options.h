@@ -23,7 +23,7 @@ struct ReportOptions {
     // The warning's settings in the report's unit; 0: the default.
     double warningDistance = 0, cautionDistance = 0;
     int64_t leadSeconds = 0, clearSeconds = 0;
-    bool earlyClear = false;
+    bool fullClear = false; // never an all clear before the clear time
     std::string alarmCommand, alarmLog;
     // --serve [ADDRESS:]PORT; port 0: a free one, said on standard output.
     bool serve = false;

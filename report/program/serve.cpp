@@ -29,13 +29,13 @@ const char* const PAGE_POLICY = "default-src 'none'; script-src 'unsafe-inline';
                                 "img-src data:; media-src data:; connect-src 'self'; base-uri 'none'; "
                                 "form-action 'none'; frame-ancestors 'none'";
 
-class EventStream;
+class Subscriber;
 
 // What the connections share, on the server's thread only.
 struct Hub {
     Listening listening;
     std::shared_ptr<const ServedReport> report; // none before the first
-    std::list<std::weak_ptr<EventStream>> streams;
+    std::list<std::weak_ptr<Subscriber>> subscribers;
     size_t connections = 0;
     std::string busy; // the 503 for a connection beyond the bound
 };
@@ -90,9 +90,9 @@ std::string HeaderText(const http::response_header<>& header)
 
 // An open /events: the header, then each event as it comes. A client that
 // takes too long over a write, or lets too much wait, is closed.
-class EventStream : public std::enable_shared_from_this<EventStream> {
+class Subscriber : public std::enable_shared_from_this<Subscriber> {
 public:
-    EventStream(tcp::socket socket, std::shared_ptr<Hub> hub)
+    Subscriber(tcp::socket socket, std::shared_ptr<Hub> hub)
         : socket_(std::move(socket)), deadline_(socket_.get_executor()), counted_(std::move(hub))
     {
     }
@@ -102,10 +102,10 @@ public:
         Send(std::make_shared<const std::string>(std::move(header)));
         if (headOnly) return Finish();
         Hub& hub = counted_.hub();
-        // The streams gone are let go here too, so that a flood of short
+        // The subscribers gone are dropped here too, so that a flood of short
         // ones is not kept until the next report.
-        hub.streams.remove_if([](const std::weak_ptr<EventStream>& stream) { return stream.expired(); });
-        hub.streams.push_back(weak_from_this());
+        hub.subscribers.remove_if([](const std::weak_ptr<Subscriber>& subscriber) { return subscriber.expired(); });
+        hub.subscribers.push_back(weak_from_this());
         Send(std::make_shared<const std::string>(RetryEvent(RETRY_MILLISECONDS)));
         if (hub.report) Send(Text(hub.report, &hub.report->reportEvent));
         Drain();
@@ -143,7 +143,7 @@ private:
         if (finishing_) Close();
     }
 
-    // Whatever the client sends is let go; its end ends the stream.
+    // Whatever the client sends is read and dropped; its end ends the subscription.
     void Drain()
     {
         socket_.async_read_some(asio::buffer(sink_), [self = shared_from_this()](beast::error_code error, size_t) {
@@ -183,14 +183,14 @@ private:
 // head alone, answered, and the next read, until one closes it.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(tcp::socket socket, std::shared_ptr<Hub> hub) : stream_(std::move(socket)), counted_(std::move(hub)) {}
+    Connection(tcp::socket socket, std::shared_ptr<Hub> hub) : tcp_(std::move(socket)), counted_(std::move(hub)) {}
 
     void ReadRequest()
     {
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(HEADER_BYTES));
-        stream_.expires_after(std::chrono::seconds(REQUEST_SECONDS));
-        http::async_read_header(stream_, buffer_, *parser_,
+        tcp_.expires_after(std::chrono::seconds(REQUEST_SECONDS));
+        http::async_read_header(tcp_, buffer_, *parser_,
                                 [self = shared_from_this()](beast::error_code error, size_t) { self->Read(error); });
     }
 
@@ -213,7 +213,7 @@ private:
         if (verdict.status != 200) return Refuse(verdict.status, request.version());
         const std::shared_ptr<const ServedReport> report = counted_.hub().report;
         if (!report && verdict.route != Route::Events) return Refuse(503, request.version());
-        if (verdict.route == Route::Events) return OpenStream(request.version(), verdict.head);
+        if (verdict.route == Route::Events) return Subscribe(request.version(), verdict.head);
         const bool page = verdict.route == Route::Page;
         Answer(report, page ? report->page : report->json,
                page ? "text/html; charset=utf-8" : "application/json", verdict.head, request.version(),
@@ -231,8 +231,8 @@ private:
         response->keep_alive(keepAlive);
         response->content_length(body.size());
         if (!headOnly) response->body() = {body.data(), body.size()};
-        stream_.expires_after(std::chrono::seconds(WRITE_SECONDS));
-        http::async_write(stream_, *response,
+        tcp_.expires_after(std::chrono::seconds(WRITE_SECONDS));
+        http::async_write(tcp_, *response,
                           [self = shared_from_this(), response, report, keepAlive](beast::error_code error, size_t) {
                               if (error || !keepAlive) return self->Close();
                               self->ReadRequest();
@@ -242,45 +242,45 @@ private:
     void Refuse(int status, unsigned version)
     {
         auto response = std::make_shared<http::response<http::string_body>>(Refusal(status, version));
-        stream_.expires_after(std::chrono::seconds(WRITE_SECONDS));
-        http::async_write(stream_, *response, [self = shared_from_this(), response](beast::error_code error, size_t) {
+        tcp_.expires_after(std::chrono::seconds(WRITE_SECONDS));
+        http::async_write(tcp_, *response, [self = shared_from_this(), response](beast::error_code error, size_t) {
             if (error) return self->Close();
             beast::error_code ignored;
-            self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-            self->stream_.expires_after(std::chrono::seconds(LINGER_SECONDS));
+            self->tcp_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+            self->tcp_.expires_after(std::chrono::seconds(LINGER_SECONDS));
             self->Linger();
         });
     }
 
-    // What a refused client still sends is read and let go for a while, so
+    // What a refused client still sends is read and dropped for a while, so
     // that closing does not reset the connection before it reads the refusal.
     void Linger()
     {
-        stream_.async_read_some(asio::buffer(sink_), [self = shared_from_this()](beast::error_code error, size_t) {
+        tcp_.async_read_some(asio::buffer(sink_), [self = shared_from_this()](beast::error_code error, size_t) {
             if (error) return self->Close();
             self->Linger();
         });
     }
 
-    void OpenStream(unsigned version, bool headOnly)
+    void Subscribe(unsigned version, bool headOnly)
     {
         http::response<http::empty_body> response{http::status::ok, version};
         SetCommonFields(response);
         response.set(http::field::content_type, "text/event-stream");
         response.keep_alive(false);
-        stream_.expires_never();
-        auto events = std::make_shared<EventStream>(stream_.release_socket(), counted_.shared());
+        tcp_.expires_never();
+        auto events = std::make_shared<Subscriber>(tcp_.release_socket(), counted_.shared());
         events->Start(HeaderText(response.base()), headOnly);
     }
 
     void Close()
     {
         beast::error_code ignored;
-        stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
-        stream_.close();
+        tcp_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        tcp_.close();
     }
 
-    beast::tcp_stream stream_;
+    beast::tcp_stream tcp_;
     beast::flat_buffer buffer_{2 * HEADER_BYTES};
     std::optional<http::request_parser<http::empty_body>> parser_;
     Counted counted_;
@@ -334,12 +334,12 @@ struct ReportServer::Impl {
 
     void Broadcast(const Text& text)
     {
-        for (auto it = hub->streams.begin(); it != hub->streams.end();) {
-            if (const std::shared_ptr<EventStream> stream = it->lock()) {
-                stream->Send(text);
+        for (auto it = hub->subscribers.begin(); it != hub->subscribers.end();) {
+            if (const std::shared_ptr<Subscriber> subscriber = it->lock()) {
+                subscriber->Send(text);
                 ++it;
             } else {
-                it = hub->streams.erase(it);
+                it = hub->subscribers.erase(it);
             }
         }
     }
@@ -369,7 +369,7 @@ ReportServer::ReportServer(const std::string& address, unsigned short port) : im
     impl_->acceptor.open(endpoint.protocol(), error);
     if (error) fail("open a socket for");
 #ifndef _WIN32
-    // A port just let go is taken again at once; on Windows the same option
+    // A port just freed is taken again at once; on Windows the same option
     // would let a second server take a port in use.
     impl_->acceptor.set_option(tcp::acceptor::reuse_address(true), error);
 #endif

@@ -1,7 +1,8 @@
 // The live report over HTTP (corvane-report --serve): GET / the page, which
-// updates in place; /report.json the figures; /events a stream of server-sent
-// events. The server runs on a thread of its own and only hands out what it
-// was given, so that no client can hold up the watch or another client.
+// updates in place; /report.json the figures; /events the server-sent
+// events, to each subscriber. The server runs on a thread of its own and
+// only hands out what it was given, so that no client can hold up the watch
+// or another client.
 #pragma once
 
 #include <memory>
@@ -19,7 +20,7 @@ public:
     ReportServer& operator=(const ReportServer&) = delete;
 
     unsigned short Port() const;
-    // From any thread: served from now on, its events sent to every stream.
+    // From any thread: served from now on, its events sent to every subscriber.
     void Publish(std::shared_ptr<const ServedReport> report);
 
 private:

@@ -1,5 +1,5 @@
 // The reports the server hands out: each numbered, with the events it
-// brings to the streams.
+// brings to the subscribers of /events.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,8 @@
 struct ServedReport {
     int64_t version = 0;
     std::string page, json;
-    std::string reportEvent; // also a new stream's first
-    std::string newEvents;   // for the streams open: the warning's change, if any, then the report
+    std::string reportEvent; // also a new subscriber's first
+    std::string newEvents;   // for the subscribers: the warning's change, if any, then the report
 };
 
 class ServedReports {

@@ -78,8 +78,8 @@ void Session::Feed(PackedStrikes strikes)
     else
         kept.Append(strikes);
     Track(before, oldestFresh);
-    // Only a span that ends at the newest strike and starts before it can let
-    // go, of what its stream does not start with.
+    // Only a span that ends at the newest strike and starts before it can
+    // drop what its stream does not start with.
     if (EndsAtTheNewest(settings_.span))
         kept.EraseFirst(kept.FirstAtOrAfter(StreamStart()));
 }
@@ -100,57 +100,64 @@ int64_t Session::StreamStart() const
 
 // The new strikes (from index fresh on, the oldest of them at oldestFresh)
 // go to the stream; one older than what it has seen (a log that filled in
-// out of turn) has it run again over the strikes kept, from the checkpoint
-// before it when there is one. A stream run from its start over many days
-// runs its days in parts side by side.
+// out of turn) has it resume from the newest checkpoint before it, or stream
+// again from its start when there is none.
 void Session::Track(size_t fresh, int64_t oldestFresh)
 {
     const PackedStrikes& kept = *strikes_;
-    bool fromStart = trackedTo_ == INT64_MIN;
-    if (!fromStart && oldestFresh < trackedTo_) {
-        const Checkpoint* resume = checkpoints_.ResumeFor(oldestFresh);
-        stream_ = resume ? resume->stream : Stream(settings_.warning);
-        fresh = resume ? kept.FirstAtOrAfter(resume->at) : 0;
-        fromStart = !resume;
-    }
-    const size_t start = std::max(fresh, kept.FirstAtOrAfter(StreamStart()));
-    if (!fromStart) {
-        FeedStream(start, nullptr);
+    const bool late = trackedTo_ != INT64_MIN && oldestFresh < trackedTo_;
+    if (late) checkpoints_.DropAfter(oldestFresh);
+    const Checkpoint* resume = late ? checkpoints_.ResumeFor(oldestFresh, StreamStart()) : nullptr;
+    if (trackedTo_ == INT64_MIN || (late && !resume)) {
+        StreamFromStart();
     } else {
-        checkpoints_.Clear();
-        StreamParts parts(kept, start, kept.size(), settings_.warning);
-        parts.Start();
-        if (!FeedStream(parts.LastFirst(), &parts)) {
-            // The last part began where the stream would not have: the stream goes on from the parts before.
-            stream_ = parts.JoinedBefore();
-            checkpoints_.Clear();
-            FeedStream(parts.JoinedBeforeEnd(), nullptr);
-        }
+        if (resume) stream_ = resume->stream, fresh = kept.FirstAtOrAfter(resume->at);
+        FeedStream(std::max(fresh, kept.FirstAtOrAfter(StreamStart())));
     }
     trackedTo_ = kept.back().time;
     stream_.AdvanceTo(trackedTo_);
 }
 
-// Feeds the strikes from index from on; with parts, as the last of them,
-// which the parts before are then given to (false when they could not be).
-bool Session::FeedStream(size_t from, StreamParts* parts)
+// A stream over many days runs its days in parts side by side, the last on
+// this thread; the copy at a part's start is kept for a span that ends in it.
+void Session::StreamFromStart()
 {
     const PackedStrikes& kept = *strikes_;
-    const auto feed = [&](size_t a, size_t b) {
-        if (parts) return parts->FeedLast(stream_, a, b);
-        for (size_t i = a; i < b; ++i) stream_.Feed(kept[i]);
-    };
-    // Under --watch, a checkpoint a while before the newest strike, so that a late line is not a run from the start.
+    checkpoints_.Clear();
+    checkpoints_.KeepPartStartsUpTo(PartStartsWanted());
+    StreamParts parts(kept, kept.FirstAtOrAfter(StreamStart()), kept.size(), settings_.warning, checkpoints_);
+    parts.Start();
+    Checkpoint start = parts.LastStart();
+    stream_ = std::move(start.stream);
+    FeedStream(kept.FirstAtOrAfter(start.at));
+    if (parts.Finish(stream_)) return;
+    // The last part did not go on from the parts before: the stream does, over its days.
+    start = parts.Before();
+    stream_ = std::move(start.stream);
+    FeedStream(kept.FirstAtOrAfter(start.at));
+}
+
+// The newest strike a span that ends before the newest strike holds, to
+// resume from; under --watch any, for late lines; else none.
+int64_t Session::PartStartsWanted() const
+{
+    int64_t from = 0, to = 0;
+    ResolveSpan(settings_.span, oldest_, newest_, from, to);
+    const PackedStrikes& kept = *strikes_;
+    const size_t end = kept.FirstAfter(to);
+    if (to < newest_) return end > 0 ? kept.TimeAt(end - 1) : INT64_MIN;
+    return settings_.watched ? INT64_MAX : INT64_MIN;
+}
+
+// Feeds the strikes from index from on; under --watch with a checkpoint a
+// while before the newest strike, so that a late line is not a run from the start.
+void Session::FeedStream(size_t from)
+{
+    const PackedStrikes& kept = *strikes_;
     const size_t copyAt = settings_.watched ? checkpoints_.NextAt(kept, from, newest_) : kept.size();
-    feed(from, copyAt);
-    if (copyAt < kept.size()) checkpoints_.Keep(kept.TimeAt(copyAt), stream_);
-    feed(copyAt, kept.size());
-    if (!parts) return true;
-    // With parts, the checkpoints were cleared before: those made now are a day after the last
-    // part's start at the soonest, so after its cut, and are given what the parts before reported.
-    std::vector<Stream*> lasts{&stream_};
-    for (Stream* copy : checkpoints_.Streams()) lasts.push_back(copy);
-    return parts->Finish(lasts);
+    for (size_t i = from; i < copyAt; ++i) stream_.Feed(kept[i]);
+    if (copyAt < kept.size()) checkpoints_.KeepRecent(kept.TimeAt(copyAt), stream_);
+    for (size_t i = copyAt; i < kept.size(); ++i) stream_.Feed(kept[i]);
 }
 
 void Session::Skip(const std::vector<BadLine>& lines)
@@ -194,40 +201,48 @@ bool Session::Figures(int64_t end, int64_t warningNow, ReportFigures& figures, s
         return error = "no strikes from " + DateTimeText(from) + " to " + DateTimeText(to), false;
     figures = Summarise(strikes_, strikes, from, to, live ? warningNow : INT64_MIN);
     const int64_t shownTo = std::max(figures.to, warningNow);
-    if (!live && figures.now == trackedTo_) {
-        DescribeCells(stream_.Cells(figures.now), figures);
-    } else if (!live) {
-        // A span that ends before the newest strike is streamed anew up to its
-        // end, as every report's, and on to a now before the newest strike (--now).
-        const PackedStrikes& kept = *strikes_;
-        Stream anew = StreamInParts(kept, kept.FirstAtOrAfter(StreamStartFor(figures.from)),
-                                    kept.FirstAfter(figures.now), settings_.warning);
-        anew.AdvanceTo(figures.now);
-        DescribeCells(anew.Cells(figures.now), figures);
-        if (warningNow < trackedTo_) {
-            for (size_t i = kept.FirstAfter(figures.now); i < kept.FirstAfter(warningNow); ++i) anew.Feed(kept[i]);
-            anew.Tick(warningNow);
-            figures.warning = anew.Figures(figures.from, shownTo);
-        }
-    }
-    // The warning goes on from the stream to its own now (the clock's); a live report's cells with it.
-    // Long after the newest strike only the clock moves on: the stream is looked at until it settled.
-    if (warningNow >= trackedTo_) {
-        Stream ahead = stream_;
-        const int64_t settled = std::min(warningNow, trackedTo_ + SETTLED_SECONDS);
-        ahead.Tick(settled);
-        figures.warning = ahead.Figures(figures.from, shownTo);
-        if (settled < warningNow) {
-            figures.warning.now = warningNow;
-            if (!figures.warning.periods.empty() && figures.warning.periods.back().end == settled)
-                figures.warning.periods.back().end = warningNow;
-        }
-        if (live) {
-            ahead.AdvanceTo(settled);
-            DescribeCells(ahead.Cells(figures.now), figures);
-        }
-    }
+    if (!live) UpToNow(figures, warningNow, shownTo);
+    if (warningNow >= trackedTo_) RunOn(figures, warningNow, shownTo, live);
     figures.skippedLines = skipped_;
     figures.firstSkipped = firstSkipped_;
     return true;
+}
+
+// The cells at the figures' now, and the warning at a now before the newest
+// strike (--now): the stream's at the newest strike; a span that ends before
+// it resumes from the checkpoint before its end.
+void Session::UpToNow(ReportFigures& figures, int64_t warningNow, int64_t shownTo) const
+{
+    if (figures.now == trackedTo_) return DescribeCells(stream_.Cells(figures.now), figures);
+    const PackedStrikes& kept = *strikes_;
+    // None kept before its end (late lines dropped it): a fresh stream at the span's stream start.
+    const int64_t start = StreamStartFor(figures.from);
+    const Checkpoint* resume = checkpoints_.ResumeFor(figures.now, start);
+    Checkpoint early = resume ? *resume : Checkpoint{start, Stream(settings_.warning)};
+    for (size_t i = kept.FirstAtOrAfter(early.at); i < kept.FirstAfter(figures.now); ++i) early.stream.Feed(kept[i]);
+    early.stream.AdvanceTo(figures.now);
+    DescribeCells(early.stream.Cells(figures.now), figures);
+    if (warningNow >= trackedTo_) return;
+    for (size_t i = kept.FirstAfter(figures.now); i < kept.FirstAfter(warningNow); ++i) early.stream.Feed(kept[i]);
+    early.stream.Tick(warningNow);
+    figures.warning = early.stream.Figures(figures.from, shownTo);
+}
+
+// The warning goes on from the stream to its own now (the clock's); a live
+// report's cells with it. Long after the newest strike only the clock moves
+// on: the stream is looked at until it settled.
+void Session::RunOn(ReportFigures& figures, int64_t warningNow, int64_t shownTo, bool live) const
+{
+    Stream ahead = stream_;
+    const int64_t settled = std::min(warningNow, trackedTo_ + SETTLED_SECONDS);
+    ahead.Tick(settled);
+    figures.warning = ahead.Figures(figures.from, shownTo);
+    if (settled < warningNow) {
+        figures.warning.now = warningNow;
+        if (!figures.warning.periods.empty() && figures.warning.periods.back().end == settled)
+            figures.warning.periods.back().end = warningNow;
+    }
+    if (!live) return;
+    ahead.AdvanceTo(settled);
+    DescribeCells(ahead.Cells(figures.now), figures);
 }

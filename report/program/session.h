@@ -16,8 +16,6 @@
 #include "report/stream/checkpoints.h"
 #include "report/stream/stream.h"
 
-class StreamParts;
-
 struct SessionSettings {
     SpanAsked span;
     WarningSettings warning;
@@ -48,13 +46,18 @@ public:
 
 private:
     void Track(size_t fresh, int64_t oldestFresh);
-    bool FeedStream(size_t from, StreamParts* parts);
+    void StreamFromStart();
+    int64_t PartStartsWanted() const;
+    void FeedStream(size_t from);
+    void UpToNow(ReportFigures& figures, int64_t warningNow, int64_t shownTo) const;
+    void RunOn(ReportFigures& figures, int64_t warningNow, int64_t shownTo, bool live) const;
     int64_t StreamStart() const; // StreamStartFor the span as of the newest strike
 
     SessionSettings settings_;
     PackedStrikes& Kept(); // strikes_, to change
 
-    // By time, from the span's stream start on when the span lets go; shared with the figures.
+    // By time, from the span's stream start on when the span ends at the newest
+    // (EndsAtTheNewest); shared with the figures.
     std::shared_ptr<PackedStrikes> strikes_;
     bool fed_ = false;
     int64_t oldest_ = 0, newest_ = 0; // of every strike fed, kept or not
@@ -65,5 +68,6 @@ private:
     // number; tracked up to trackedTo_.
     Stream stream_;
     int64_t trackedTo_ = INT64_MIN;
+    // Copies of it to resume from: for late lines and a span that ends early.
     Checkpoints checkpoints_;
 };

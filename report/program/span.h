@@ -36,5 +36,5 @@ inline void ResolveSpan(const SpanAsked& span, int64_t oldest, int64_t newest, i
 }
 
 // Whether the span ends at the newest strike and starts a while before it,
-// so that strikes before its stream's start can be let go.
+// so that strikes before its stream's start can be dropped.
 bool EndsAtTheNewest(const SpanAsked& span);

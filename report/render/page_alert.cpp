@@ -1,8 +1,7 @@
 #include "report/render/page_alert.h"
 
-#include <cstdio>
-
 #include "report/figures/warning_text.h"
+#include "report/render/render_json.h"
 
 // A warning begins where the state before was clear or caution (as the
 // console sounds once a warning begins, not again from its countdown). The
@@ -38,21 +37,7 @@ const char* const PAGE_ALERT_SCRIPT =
 
 std::string ScriptString(const std::string& text)
 {
-    std::string out = "\"";
-    for (char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20 || c == '<' || c == '>' || c == '&' || c == '\'') {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    return JsonString(text, "<>&'");
 }
 
 std::string PageAlertCall(const WarningFigures& w, const Units& units)

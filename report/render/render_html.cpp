@@ -7,6 +7,8 @@
 #include "report/reading/log_tail.h"
 #include "report/render/live_page.h"
 #include "report/render/page_alert.h"
+#include "report/render/render_charts.h"
+#include "report/render/render_radar.h"
 #include "report/render/render_svg.h"
 #include "report/figures/warning_text.h"
 
@@ -41,8 +43,8 @@ const char* const STYLE =
     "padding:6px 0;border-top:1px solid #1f3347}table.stack td{display:block;padding:1px 0}"
     "table.stack td[data-name]::before{content:attr(data-name) ': ';color:#8fa3b8}"
     // The pictures are drawn smaller there: their text set larger, no letter under 10 px at 400 px.
-    "svg.radar text{font-size:20px}svg.radar text.cell-label{font-size:18px}svg.chart text{font-size:22px}"
-    "svg.chart text.odd{display:none}}";
+    // Left open for the charts' own rules (ChartNarrowStyle).
+    "svg.radar text{font-size:20px}svg.radar text.cell-label{font-size:18px}";
 
 // Under --watch the page reloads itself until the watcher's own expiry has
 // passed; then it says that it is no longer updated. Only the page's clock
@@ -74,13 +76,7 @@ std::string RingLegend(const ReportFigures& f, const Units& units)
     std::string html;
     if (f.warning.shown) {
         html += "<br/>Rings: ";
-        const struct {
-            WarningState state;
-            double km;
-            const char* name;
-        } rings[] = {{WarningState::Warning, f.warning.settings.warningKm, "warning"},
-                     {WarningState::Caution, f.warning.settings.cautionKm, "caution"}};
-        for (const auto& ring : rings)
+        for (const WarningRing& ring : WarningRings(f.warning.settings))
             html += "<span>" + RingSwatch(ring.state) + " " + DistanceText(ring.km, units) + ", " + ring.name +
                     " distance</span>";
     }
@@ -213,12 +209,6 @@ std::string SkippedLines(const ReportFigures& f)
     return html + "</p>";
 }
 
-// A cell confirmed late in a day may come closest after its midnight.
-std::string ClosestTimeText(int64_t at, int64_t day)
-{
-    return DayStart(at) == day ? ClockText(at) : DateTimeText(at).substr(0, 16);
-}
-
 // Over days, each day's cells (those confirmed on it) and how close they came.
 std::string DayTable(const ReportFigures& f, const Units& units)
 {
@@ -227,9 +217,10 @@ std::string DayTable(const ReportFigures& f, const Units& units)
         "<h2>Storm cells by day</h2><div class=\"table\"><table><tr><th>day</th><th>cells</th><th>closest</th></tr>";
     for (const DayCells& day : f.days) {
         std::string closest;
+        // A cell confirmed late in a day may come closest after its midnight: then with its date.
         for (const DayCells::Brief& cell : day.cells)
             closest += (closest.empty() ? "" : ", ") + std::string("cell ") + std::to_string(cell.number) + " " +
-                       DistanceText(cell.closestKm, units) + " at " + ClosestTimeText(cell.closestAt, day.day);
+                       DistanceText(cell.closestKm, units) + " at " + ClockText(cell.closestAt, day.day);
         html += "<tr><td>" + DateTimeText(day.day).substr(0, 10) + "</td><td>" +
                 CountText(static_cast<int64_t>(day.cells.size())) + "</td><td>" + closest + "</td></tr>";
     }
@@ -252,6 +243,69 @@ std::string CellTable(const ReportFigures& f, const Units& units)
                   "in three (one standard deviation).</p>";
 }
 
+// From the doctype up to the script that keeps the page up to date.
+std::string PageTop(double refreshSeconds)
+{
+    std::string html = "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\"><head>"
+                       "<meta charset=\"utf-8\"/>"
+                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>";
+    if (refreshSeconds > 0) {
+        const long long seconds = std::lround(std::ceil(refreshSeconds));
+        html += "<noscript><meta http-equiv=\"refresh\" content=\"" + std::to_string(seconds) + "\"/></noscript>";
+    }
+    return html;
+}
+
+std::string ReloadScript(double refreshSeconds, int64_t expiresAt)
+{
+    if (refreshSeconds <= 0) return "";
+    char script[512];
+    std::snprintf(script, sizeof script, RELOAD_SCRIPT, static_cast<long long>(expiresAt),
+                  std::llround(refreshSeconds * 1000));
+    return script;
+}
+
+// From the title to the body's opening tag, left open for its attributes.
+std::string PageHead(const ReportFigures& f, const Units& units, bool alerts)
+{
+    const std::string title = f.warning.shown ? WarningTitle(f.warning, units)
+                                              : "Corvane storm report, " + DateTimeText(f.now);
+    return "<title>" + EscapeHtml(title) + "</title><style>" + std::string(STYLE) + ChartNarrowStyle() + "}</style>" +
+           (alerts ? PAGE_ALERT_SCRIPT : "") + "</head><body";
+}
+
+// "Storm report", its span and the logs it is of.
+std::string Heading(const ReportFigures& f, const std::vector<std::string>& files, const Written& written)
+{
+    std::string html = "<h1>Storm report</h1><p class=\"sub\">" + DateTimeText(f.from) + " to " +
+                       DateTimeText(f.to) + NewestText(f) + " (the logs' clock). From ";
+    if (files.size() > MAX_NAMED_FILES)
+        html += CountText(static_cast<int64_t>(files.size())) + " logs, " + EscapeHtml(files.front()) + " to " +
+                EscapeHtml(files.back());
+    else
+        for (size_t i = 0; i < files.size(); ++i) html += (i > 0 ? ", " : "") + EscapeHtml(files[i]);
+    html += ".";
+    if (!written.text.empty()) html += " Written " + EscapeHtml(written.text) + " (this computer&#8217;s clock).";
+    return html + "</p>\n";
+}
+
+// The pictures and the tables, after the heading.
+std::string PageFigures(const ReportFigures& f, const RadarFigures& radarFigures, const Units& units)
+{
+    const Radar radar = DrawRadar(f, radarFigures, units);
+    std::string html = "<div class=\"grid\"><div><h2>Radar</h2>" + radar.svg + AgeLegend(radarFigures) +
+                       RingLegend(f, units) + "</p>" + RadarNote(radar, units) +
+                       "</div>\n<div><h2>Strikes per minute, every " + std::to_string(f.binSeconds / 60) +
+                       " minutes</h2>" + RateSvg(f) + "<p class=\"legend\">";
+    for (int type = 0; type < DISCHARGE_TYPES; ++type)
+        html += std::string("<span>") + Swatch(TYPE_COLOURS[type]) + TypeLabel(static_cast<StrikeType>(type)) +
+                "</span>";
+    const std::string bands = BandLegend(f);
+    return html + (bands.empty() ? "" : "<br/>" + bands) + "</p><h2>Nearest strike</h2>" + NearestSvg(f, units) +
+           (bands.empty() ? "" : "<p class=\"legend\">" + bands + "</p>") + "<h2>Counts</h2>" + TypeTable(f, units) +
+           "<h2>Storm cells</h2>" + CellTable(f, units) + DayTable(f, units) + "</div></div>\n</body></html>\n";
+}
+
 } // namespace
 
 std::string EscapeHtml(const std::string& text)
@@ -270,56 +324,39 @@ std::string EscapeHtml(const std::string& text)
     return out;
 }
 
-std::string ReportHtml(const ReportFigures& f, const RadarFigures& radarFigures, const Units& units,
+ReportPage::ReportPage(const ReportFigures& f, const RadarFigures& radar, const Units& units,
                        const std::vector<std::string>& files, double refreshSeconds, const Written& written)
+    : refreshSeconds_(refreshSeconds), written_(written)
 {
-    std::string html = "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\"><head>"
-                       "<meta charset=\"utf-8\"/>"
-                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>";
-    if (refreshSeconds > 0) {
-        const long long seconds = std::lround(std::ceil(refreshSeconds));
-        html += "<noscript><meta http-equiv=\"refresh\" content=\"" + std::to_string(seconds) + "\"/></noscript>";
-        char script[512];
-        std::snprintf(script, sizeof script, RELOAD_SCRIPT, static_cast<long long>(written.expiresAt),
-                      std::llround(refreshSeconds * 1000));
-        html += written.servedVersion > 0 ? LivePageHead(refreshSeconds) : std::string(script);
-    }
-    const std::string title = f.warning.shown ? WarningTitle(f.warning, units)
-                                              : "Corvane storm report, " + DateTimeText(f.now);
     // Only a watched page can see a warning begin.
     const bool alerts = refreshSeconds > 0 && f.warning.shown;
-    html += "<title>" + EscapeHtml(title) + "</title><style>" + std::string(STYLE) + "</style>" +
-            (alerts ? PAGE_ALERT_SCRIPT : "") + "</head><body" +
-            (written.servedVersion > 0 ? LivePageAttributes(written.servedVersion, written.expiresAt) : "") + ">\n" +
-            Banner(f, units) + ReplayNote(f);
+    top_ = PageTop(refreshSeconds);
+    head_ = PageHead(f, units, alerts);
+    body_ = ">\n" + Banner(f, units) + ReplayNote(f);
     if (alerts)
-        html += PageAlertCall(f.warning, units) +
-                "<p class=\"alert-note\">Click anywhere on this page to let it sound an alarm, and show a "
-                "notification, when a warning begins.</p>";
+        body_ += PageAlertCall(f.warning, units) +
+                 "<p class=\"alert-note\">Click anywhere on this page to let it sound an alarm, and show a "
+                 "notification, when a warning begins.</p>";
     if (refreshSeconds > 0)
-        html += "<p class=\"stale-note\">This page is no longer updated: corvane-report --watch last wrote it at " +
-                EscapeHtml(written.text) + ".</p>";
-    html += "<h1>Storm report</h1><p class=\"sub\">" + DateTimeText(f.from) + " to " + DateTimeText(f.to) +
-            NewestText(f) + " (the logs' clock). From ";
-    if (files.size() > MAX_NAMED_FILES)
-        html += CountText(static_cast<int64_t>(files.size())) + " logs, " + EscapeHtml(files.front()) + " to " +
-                EscapeHtml(files.back());
-    else
-        for (size_t i = 0; i < files.size(); ++i) html += (i > 0 ? ", " : "") + EscapeHtml(files[i]);
-    const Radar radar = DrawRadar(f, radarFigures, units);
-    html += ".";
-    if (!written.text.empty()) html += " Written " + EscapeHtml(written.text) + " (this computer&#8217;s clock).";
-    html += "</p>\n" + UnitNote(files) + SkippedLines(f) + "<div class=\"grid\"><div><h2>Radar</h2>" + radar.svg +
-            AgeLegend(radarFigures) + RingLegend(f, units) + "</p>" +
-            RadarNote(radar, units) +
-            "</div>\n<div><h2>Strikes per minute, every " +
-            std::to_string(f.binSeconds / 60) + " minutes</h2>" + RateSvg(f) + "<p class=\"legend\">";
-    for (int type = 0; type < DISCHARGE_TYPES; ++type)
-        html += std::string("<span>") + Swatch(TYPE_COLOURS[type]) + TypeLabel(static_cast<StrikeType>(type)) +
-                "</span>";
-    const std::string bands = BandLegend(f);
-    html += (bands.empty() ? "" : "<br/>" + bands) + "</p><h2>Nearest strike</h2>" + NearestSvg(f, units) +
-            (bands.empty() ? "" : "<p class=\"legend\">" + bands + "</p>") + "<h2>Counts</h2>" + TypeTable(f, units) +
-            "<h2>Storm cells</h2>" + CellTable(f, units) + DayTable(f, units) + "</div></div>\n</body></html>\n";
-    return html;
+        body_ += "<p class=\"stale-note\">This page is no longer updated: corvane-report --watch last wrote it at " +
+                 EscapeHtml(written.text) + ".</p>";
+    body_ += Heading(f, files, written) + UnitNote(files) + SkippedLines(f) + PageFigures(f, radar, units);
+}
+
+std::string ReportPage::File() const
+{
+    return top_ + ReloadScript(refreshSeconds_, written_.expiresAt) + head_ + body_;
+}
+
+std::string ReportPage::Served() const
+{
+    return top_ + (refreshSeconds_ > 0 ? LivePageHead(refreshSeconds_) : "") + head_ +
+           LivePageAttributes(written_.servedVersion, written_.expiresAt) + body_;
+}
+
+std::string ReportHtml(const ReportFigures& f, const RadarFigures& radar, const Units& units,
+                       const std::vector<std::string>& files, double refreshSeconds, const Written& written)
+{
+    const ReportPage page(f, radar, units, files, refreshSeconds, written);
+    return written.servedVersion > 0 ? page.Served() : page.File();
 }

@@ -24,8 +24,23 @@ struct Written {
     int64_t servedVersion = 0;
 };
 
-// refreshSeconds > 0: the page reloads itself, for a tab beside Corvane,
-// until written.expiresAt.
+// A page rendered once, then put together as a file's, which under --watch
+// reloads itself until written.expiresAt (for a tab beside Corvane), or as
+// a served one, numbered written.servedVersion, which updates in place.
+class ReportPage {
+public:
+    ReportPage(const ReportFigures& figures, const RadarFigures& radar, const Units& units,
+               const std::vector<std::string>& files, double refreshSeconds, const Written& written);
+    std::string File() const;
+    std::string Served() const;
+
+private:
+    double refreshSeconds_;
+    Written written_;
+    std::string top_, head_, body_; // around the script that keeps it up to date, and the body's attributes
+};
+
+// The file's page, or the served one where written.servedVersion is set.
 std::string ReportHtml(const ReportFigures& figures, const RadarFigures& radar, const Units& units,
                        const std::vector<std::string>& files, double refreshSeconds, const Written& written = {});
 inline std::string ReportHtml(const ReportFigures& figures, const Units& units, const std::vector<std::string>& files,

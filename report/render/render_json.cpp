@@ -1,20 +1,19 @@
 #include "report/render/render_json.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "report/figures/warning_text.h"
 #include "report/figures/wording.h"
 
-namespace {
-
-std::string Quoted(const std::string& text)
+std::string JsonString(const std::string& text, const char* alsoEscaped)
 {
     std::string out = "\"";
     for (unsigned char c : text) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
-        } else if (c < 0x20) {
+        } else if (c < 0x20 || std::strchr(alsoEscaped, c) != nullptr) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
             out += escaped;
@@ -24,6 +23,8 @@ std::string Quoted(const std::string& text)
     }
     return out + "\"";
 }
+
+namespace {
 
 std::string Number(double value)
 {
@@ -36,19 +37,19 @@ std::string Counts(const TypeCounts& counts)
 {
     std::string json;
     for (int type = 0; type < DISCHARGE_TYPES; ++type)
-        json += Quoted(TypeLabel(static_cast<StrikeType>(type))) + ":" + std::to_string(counts.discharges[type]) + ",";
+        json += JsonString(TypeLabel(static_cast<StrikeType>(type))) + ":" + std::to_string(counts.discharges[type]) + ",";
     return json + "\"noise\":" + std::to_string(counts.noise) + ",\"discharges\":" + std::to_string(counts.Discharges());
 }
 
 // "2026-06-05", quoted
 std::string DayText(int64_t midnight)
 {
-    return Quoted(IsoTimeText(midnight).substr(0, 10));
+    return JsonString(IsoTimeText(midnight).substr(0, 10));
 }
 
 std::string Place(const CellPlace& p)
 {
-    return "{\"at\":" + Quoted(IsoTimeText(p.at)) + ",\"bearing_deg\":" + Number(p.bearingDeg) +
+    return "{\"at\":" + JsonString(IsoTimeText(p.at)) + ",\"bearing_deg\":" + Number(p.bearingDeg) +
            ",\"distance_km\":" + Number(p.distanceKm) + ",\"sigma_major_km\":" + Number(p.sigmaMajorKm) +
            ",\"sigma_minor_km\":" + Number(p.sigmaMinorKm) + ",\"major_bearing_deg\":" + Number(p.majorBearingDeg) +
            "}";
@@ -64,17 +65,17 @@ std::string Cell(const CellTrack& c)
     }
     return "{\"number\":" + std::to_string(c.number) + ",\"day\":" + DayText(c.day) +
            ",\"strikes\":" + std::to_string(c.strikes) +
-           ",\"first\":" + Quoted(IsoTimeText(c.first)) + ",\"last\":" + Quoted(IsoTimeText(c.last)) +
+           ",\"first\":" + JsonString(IsoTimeText(c.first)) + ",\"last\":" + JsonString(IsoTimeText(c.last)) +
            ",\"bearing_deg\":" + Number(c.bearingDeg) + ",\"distance_km\":" + Number(c.distanceKm) +
-           ",\"position_at\":" + Quoted(IsoTimeText(c.positionAt)) +
+           ",\"position_at\":" + JsonString(IsoTimeText(c.positionAt)) +
            ",\"distance_sigma_km\":" + Number(c.distanceSigmaKm) +
            ",\"speed_kmh\":" + Number(c.speedKmh) + ",\"speed_sigma_kmh\":" + Number(c.speedSigmaKmh) +
            ",\"heading_deg\":" + (moving ? Number(c.headingDeg) : "null") +
            ",\"heading_sigma_deg\":" + (moving ? Number(c.headingSigmaDeg) : "null") +
            ",\"closest_km\":" + Number(c.closestKm) + ",\"closest_sigma_km\":" + Number(c.closestSigmaKm) +
-           ",\"closest_at\":" + (moving ? Quoted(IsoTimeText(c.closestAt)) : "null") +
+           ",\"closest_at\":" + (moving ? JsonString(IsoTimeText(c.closestAt)) : "null") +
            ",\"closest_at_sigma_min\":" + (moving ? Number(c.closestSigmaSeconds / 60) : "null") +
-           ",\"trend\":" + Quoted(TrendName(c.trend)) + ",\"rate_per_minute\":" + Number(c.ratePerMinute) +
+           ",\"trend\":" + JsonString(TrendName(c.trend)) + ",\"rate_per_minute\":" + Number(c.ratePerMinute) +
            ",\"ended\":" + (c.ended ? "true" : "false") + ",\"trail\":[" + trail + "]" +
            ",\"forecast_15_min\":" + Place(c.nearForecast) + ",\"forecast_30_min\":" + Place(c.farForecast) + "}";
 }
@@ -93,7 +94,7 @@ std::string Days(const ReportFigures& f)
         std::string cells;
         for (const DayCells::Brief& c : day.cells)
             cells += std::string(cells.empty() ? "" : ",") + "{\"number\":" + std::to_string(c.number) +
-                     ",\"closest_km\":" + Number(c.closestKm) + ",\"closest_at\":" + Quoted(IsoTimeText(c.closestAt)) +
+                     ",\"closest_km\":" + Number(c.closestKm) + ",\"closest_at\":" + JsonString(IsoTimeText(c.closestAt)) +
                      "}";
         json += std::string(json.empty() ? "" : ",") + "{\"day\":" + DayText(day.day) +
                 ",\"cells\":[" + cells + "]}";
@@ -101,19 +102,19 @@ std::string Days(const ReportFigures& f)
     return json;
 }
 
-// Told at now (INT64_MIN: as at its own start) on the day today begins, as the banner tells it.
+// Worded at now (INT64_MIN: as at its own start) on the day today begins, as the banner words it.
 std::string Reason(const ThreatReason& r, const WarningSettings& settings, int64_t now = INT64_MIN,
                    int64_t today = 0)
 {
     if (r.source == ThreatSource::None) return "null";
     static const char* const SOURCES[] = {"null", "\"strike\"", "\"cell\"", "\"gone\""};
     return std::string("{\"source\":") + SOURCES[static_cast<int>(r.source)] +
-           ",\"at\":" + Quoted(IsoTimeText(r.at)) + ",\"bearing_deg\":" + Number(r.bearingDeg) +
+           ",\"at\":" + JsonString(IsoTimeText(r.at)) + ",\"bearing_deg\":" + Number(r.bearingDeg) +
            ",\"distance_km\":" + Number(r.distanceKm) +
            (r.source != ThreatSource::Strike ? ",\"cell\":" + std::to_string(r.cell) : std::string()) +
-           (r.source == ThreatSource::Gone && r.lastNearAt > 0 ? ",\"last_near_at\":" + Quoted(IsoTimeText(r.lastNearAt))
+           (r.source == ThreatSource::Gone && r.lastNearAt > 0 ? ",\"last_near_at\":" + JsonString(IsoTimeText(r.lastNearAt))
                                                                : std::string()) +
-           ",\"text\":" + Quoted(ReasonText(r, settings, Units{}, now, today)) + "}";
+           ",\"text\":" + JsonString(ReasonText(r, settings, Units{}, now, today)) + "}";
 }
 
 // The state now, as the banner says it, and the history over the span.
@@ -123,8 +124,8 @@ std::string WarningJson(const WarningFigures& w)
     for (size_t i = 0; i < w.periods.size(); ++i) {
         const WarningPeriod& p = w.periods[i];
         if (i > 0) json += ',';
-        json += "{\"start\":" + Quoted(IsoTimeText(p.start)) + ",\"end\":" + Quoted(IsoTimeText(p.end)) +
-                ",\"state\":" + Quoted(WarningStateName(p.state)) + ",\"reason\":" + Reason(p.reason, w.settings) +
+        json += "{\"start\":" + JsonString(IsoTimeText(p.start)) + ",\"end\":" + JsonString(IsoTimeText(p.end)) +
+                ",\"state\":" + JsonString(WarningStateName(p.state)) + ",\"reason\":" + Reason(p.reason, w.settings) +
                 "}";
     }
     return json + "]}";
@@ -135,14 +136,14 @@ std::string WarningJson(const WarningFigures& w)
 std::string WarningNowFields(const WarningFigures& w)
 {
     const ::Warning& s = w.state;
-    std::string json = "\"state\":" + Quoted(WarningStateName(s.state)) + ",\"at\":" + Quoted(IsoTimeText(w.now)) +
-                       ",\"since\":" + Quoted(IsoTimeText(s.since)) +
-                       ",\"in_force_since\":" + (s.InForce() ? Quoted(IsoTimeText(s.warnedSince)) : "null") +
-                       ",\"all_clear_at\":" + (s.InForce() ? Quoted(IsoTimeText(s.AllClearAt(w.settings))) : "null") +
+    std::string json = "\"state\":" + JsonString(WarningStateName(s.state)) + ",\"at\":" + JsonString(IsoTimeText(w.now)) +
+                       ",\"since\":" + JsonString(IsoTimeText(s.since)) +
+                       ",\"in_force_since\":" + (s.InForce() ? JsonString(IsoTimeText(s.warnedSince)) : "null") +
+                       ",\"all_clear_at\":" + (s.InForce() ? JsonString(IsoTimeText(s.AllClearAt(w.settings))) : "null") +
                        ",\"nearest_km\":" + (w.threat.nearestKm < 0 ? "null" : Number(w.threat.nearestKm)) +
                        ",\"reason\":" + Reason(PresentReason(w), w.settings, w.now, w.today) +
-                       ",\"text\":" + Quoted(WarningBanner(w, Units{})) +
-                       ",\"title\":" + Quoted(WarningTitle(w, Units{})) +
+                       ",\"text\":" + JsonString(WarningBanner(w, Units{})) +
+                       ",\"title\":" + JsonString(WarningTitle(w, Units{})) +
                        ",\"settings\":{\"warning_km\":" + Number(w.settings.warningKm) +
                        ",\"caution_km\":" + Number(w.settings.cautionKm) +
                        ",\"lead_minutes\":" + std::to_string(w.settings.leadSeconds / 60) +
@@ -152,16 +153,16 @@ std::string WarningNowFields(const WarningFigures& w)
 
 std::string ReportJson(const ReportFigures& f, const RadarFigures& radar, const std::vector<std::string>& files)
 {
-    std::string json = "{\"from\":" + Quoted(IsoTimeText(f.from)) + ",\"to\":" + Quoted(IsoTimeText(f.to)) +
-                       ",\"now\":" + Quoted(IsoTimeText(f.now)) + ",\"files\":[";
+    std::string json = "{\"from\":" + JsonString(IsoTimeText(f.from)) + ",\"to\":" + JsonString(IsoTimeText(f.to)) +
+                       ",\"now\":" + JsonString(IsoTimeText(f.now)) + ",\"files\":[";
     for (size_t i = 0; i < files.size(); ++i) {
         if (i > 0) json += ',';
-        json += Quoted(files[i]);
+        json += JsonString(files[i]);
     }
     json += "],\"counts\":{" + Counts(f.counts) + "},\"discharges_per_minute\":" + Number(f.dischargesPerMinute) +
             ",\"closest\":";
     if (f.hasClosest)
-        json += "{\"time\":" + Quoted(IsoTimeText(f.closest.time)) + ",\"type\":" + Quoted(TypeLabel(f.closest.type)) +
+        json += "{\"time\":" + JsonString(IsoTimeText(f.closest.time)) + ",\"type\":" + JsonString(TypeLabel(f.closest.type)) +
                 ",\"bearing_deg\":" + Number(f.closest.bearingDeg) + ",\"distance_km\":" +
                 Number(f.closest.distanceKm) + "}";
     else
@@ -170,7 +171,7 @@ std::string ReportJson(const ReportFigures& f, const RadarFigures& radar, const 
     for (size_t i = 0; i < f.bins.size(); ++i) {
         const TimeBin& bin = f.bins[i];
         if (i > 0) json += ',';
-        json += "{\"start\":" + Quoted(IsoTimeText(bin.start)) + "," +
+        json += "{\"start\":" + JsonString(IsoTimeText(bin.start)) + "," +
                 Counts(bin.counts) + ",\"nearest_km\":" + (bin.nearestKm < 0 ? "null" : Number(bin.nearestKm)) + "}";
     }
     json += "],\"cells\":[";
@@ -182,7 +183,7 @@ std::string ReportJson(const ReportFigures& f, const RadarFigures& radar, const 
             std::to_string(f.skippedLines) + ",\"first_skipped\":[";
     for (size_t i = 0; i < f.firstSkipped.size(); ++i) {
         if (i > 0) json += ',';
-        json += Quoted(f.firstSkipped[i]);
+        json += JsonString(f.firstSkipped[i]);
     }
     json += "]";
     if (f.warning.shown) json += ",\"warning\":" + WarningJson(f.warning);

@@ -14,6 +14,10 @@ inline std::string ReportJson(const ReportFigures& figures, const std::vector<st
     return ReportJson(figures, RadarOf(figures, Units{}), files);
 }
 
+// text as a JSON string, quoted; the characters of alsoEscaped written as
+// \u escapes as well.
+std::string JsonString(const std::string& text, const char* alsoEscaped = "");
+
 // The warning's state now as JSON fields, without the braces: "state", "at",
 // "since", "in_force_since", "all_clear_at", "nearest_km", "reason", "text", "title",
 // "settings". The report's "warning" holds them and its history.

@@ -1,35 +1,35 @@
-// The report's pictures as inline SVG: the radar, the strike rate by type,
-// and the nearest strike over time.
+// What the report's pictures (inline SVG) are drawn with: their colours, an
+// element at a time, a strike's mark; and the legends' small pictures.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
-#include "report/figures/figures.h"
 #include "report/figures/radar_figures.h"
-#include "report/figures/wording.h"
+#include "report/stream/warning.h"
 
 extern const char* const AGE_COLOURS[AGE_CLASSES];      // newest first
 extern const char* const TYPE_COLOURS[DISCHARGE_TYPES]; // by StrikeType
 constexpr const char* RING_COLOUR = "#5b7590";
+constexpr const char* TEXT_COLOUR = "#d0d8e2";
+constexpr const char* BACKGROUND = "#0e1a27";
+// The warning's bands on the charts, and their swatches.
+constexpr double BAND_OPACITY = 0.3;
 
 // A cell's colour, by its number: its track, arrow, label and row alike.
 const char* CellColour(int number);
 
-struct Radar {
-    std::string svg;
-    double range;                 // the outer ring, in the report's unit
-    int64_t marked, shaded, beyond; // strikes drawn as marks, as squares, not at all
-};
-Radar DrawRadar(const ReportFigures& figures, const RadarFigures& radar, const Units& units);
-inline Radar DrawRadar(const ReportFigures& figures, const Units& units)
-{
-    return DrawRadar(figures, RadarOf(figures, units), units);
-}
+// Appends one short printf-style piece; every number of the pictures goes
+// through here.
+void Append(std::string& svg, const char* format, ...);
+// A picture's opening tag; kind: "radar" or "chart", for the page's style.
+std::string OpenSvg(int width, int height, const char* kind, const char* label);
+// A strike's mark at p, its shape by type; inside a group of no fill and
+// MARK_STROKE_WIDTH.
+void AddMark(std::string& svg, StrikeType type, Pixel p, const char* colour);
+constexpr double MARK_STROKE_WIDTH = 1.6;
+
 // A type's mark as a small picture of its own, for the legend.
 std::string MarkIcon(StrikeType type);
 // A warning state's band on the charts, and its distance's ring on the radar, for the legends.
 std::string BandSwatch(WarningState state);
 std::string RingSwatch(WarningState state);
-std::string RateSvg(const ReportFigures& figures);
-std::string NearestSvg(const ReportFigures& figures, const Units& units);

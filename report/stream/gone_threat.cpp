@@ -66,13 +66,43 @@ void GoneThreat::Add(const Strike& strike)
     while (!recent_.empty() && recent_.front().time <= strike.time - GONE_QUIET_SECONDS) recent_.pop_front();
 }
 
-bool GoneThreat::Departing(const ThreatReason& strike) const
+// How many of the cell's discharges of the last GONE_QUIET_SECONDS its rate
+// gives read within the warning distance by the scatter alone, at most.
+double GoneThreat::ScatterAllowed(const CellView& cell) const
 {
-    if (strike.distanceKm < settings_.warningKm / 2) return false;
-    const Vec2 place = PlaneOf(strike.bearingDeg, strike.distanceKm);
-    for (const CellView& c : departing_)
-        if (SigmasOff(c, place, strike.at) <= GONE_OWN_SIGMAS) return true;
+    const Vec2 place = PlaceAt(cell, cell.positionAt);
+    const double distance = DistanceOf(place);
+    const double radialSigma = std::sqrt(VarianceAlong(StrikeScatter(place), Outward(place)));
+    const double expected = cell.ratePerMinute * static_cast<double>(GONE_QUIET_SECONDS) / 60 *
+                            NormalBelow((settings_.warningKm - distance) / radialSigma);
+    return expected + GONE_SCATTER_MARGIN_SIGMAS * std::sqrt(expected) + 1;
+}
+
+bool GoneThreat::Explains(const CellView& cell, const ThreatReason& strike) const
+{
+    return strike.distanceKm >= settings_.warningKm * GONE_OWN_NEAREST_SHARE &&
+           SigmasOff(cell, PlaneOf(strike.bearingDeg, strike.distanceKm), strike.at) <= GONE_OWN_SIGMAS;
+}
+
+bool GoneThreat::Departing(const ThreatReason& strike, int cell) const
+{
+    for (const CellView& c : departing_) {
+        if ((cell != 0 && CellNumber(c.id) != cell) || !Explains(c, strike)) continue;
+        int read = 0;
+        for (const Strike& s : recent_)
+            read += withinWarning_(s.distanceKm) &&
+                    Explains(c, {ThreatSource::Strike, s.time, s.bearingDeg, s.distanceKm, 0, 0});
+        if (read <= ScatterAllowed(c)) return true;
+    }
     return false;
+}
+
+bool GoneThreat::OnlyScatter(const ThreatReason& strike, const Warning& warning, int64_t now) const
+{
+    if (warning.InForce()) return Departing(strike);
+    const bool endedEarly =
+        warning.clearedBy.source == ThreatSource::Gone && now < warning.clearedAt + settings_.clearSeconds;
+    return endedEarly && Departing(strike, warning.clearedBy.cell);
 }
 
 bool GoneThreat::SeenGoing(int id) const

@@ -17,16 +17,17 @@
 class GoneThreat {
 public:
     explicit GoneThreat(const WarningSettings& settings);
-    // Strikes in time order; noise is let go.
+    // Strikes in time order; noise is ignored.
     void Add(const Strike& strike);
     // At a whole minute, with the cells known then and the threat the
     // warning in force counts from (source None: none in force): source Gone
     // with the cell that made it, or None.
     ThreatReason Minute(const std::vector<CellView>& cells, const ThreatReason& latest, int64_t now);
-    // Whether a discharge is one a cell seen moving away at the last minute
-    // explains, read within the warning distance by the detector's scatter
-    // (never one read within half of it): it tells no threat coming back.
-    bool Departing(const ThreatReason& strike) const;
+    // Whether a strike at warning level is only such scatter for the warning
+    // at now: of any cell moving away while a warning is in force, of the cell
+    // that ended it early within the clear time since (a cell forming near
+    // still warns: it comes in nearer, or more often than scatter).
+    bool OnlyScatter(const ThreatReason& strike, const Warning& warning, int64_t now) const;
 
 private:
     WarningSettings settings_;
@@ -38,4 +39,12 @@ private:
     // not only quiet, it went.
     std::deque<std::pair<int, int64_t>> seenGoing_;
     bool SeenGoing(int id) const;
+    // Whether a discharge is one a cell seen moving away at the last minute
+    // explains, read within the warning distance by the detector's scatter
+    // (GONE_OWN_SIGMAS, GONE_OWN_NEAREST_SHARE, no more of them than its rate
+    // gives): it tells no threat coming back. Of one cell only, by its
+    // number, when cell is not 0.
+    bool Departing(const ThreatReason& strike, int cell = 0) const;
+    bool Explains(const CellView& cell, const ThreatReason& strike) const;
+    double ScatterAllowed(const CellView& cell) const;
 };

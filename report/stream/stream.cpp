@@ -1,6 +1,6 @@
 #include "report/stream/stream.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "log/calendar.h"
 #include "report/stream/cell_threat.h"
@@ -61,11 +61,10 @@ void Stream::LookAt(int64_t t, bool wholeMinute)
         goneAtMinute_ = gone_.Minute(cells_, warning_.InForce() ? warning_.latest : ThreatReason{}, t);
         lastMinute_ = t;
     }
-    threat_ = Combined(strikes_.At(t), cellThreat_);
+    threat_ = Combined(strikes_.At(t, warning_.InForce()), cellThreat_);
     threat_.gone = goneAtMinute_;
-    // The scatter of a cell moving away does not hold the warning in force (it
-    // does raise one: a cell forming near the station looks the same at first).
-    if (warning_.InForce() && threat_.warning.source == ThreatSource::Strike && gone_.Departing(threat_.warning))
+    // The scatter of a cell moving away does not hold the warning in force, nor bring back one it ended.
+    if (threat_.warning.source == ThreatSource::Strike && gone_.OnlyScatter(threat_.warning, warning_, t))
         threat_.warning = {};
     if (periods_.empty()) warning_.since = t;
     lastLook_ = t;
@@ -79,24 +78,27 @@ void Stream::LookAt(int64_t t, bool wholeMinute)
     warning_ = next;
 }
 
-Stream::Mark Stream::MarkAt(int64_t t) const
+void Stream::StartReport(int64_t t)
 {
-    return {tracker_.Lost().size(), tracker_.Reacquired().size(), periods_.empty() ? t : periods_.back().start};
+    tracker_.StartReport();
+    if (!periods_.empty()) periods_.erase(periods_.begin(), periods_.end() - 1);
+    reportFrom_ = t;
+    warningAtReport_ = warning_;
 }
 
-bool Stream::KeptSince(const Mark& mark) const
+bool Stream::GoesOnFrom(const Stream& earlier) const
 {
-    const std::vector<size_t>& reacquired = tracker_.Reacquired();
-    return std::all_of(reacquired.begin() + static_cast<long>(mark.reacquired), reacquired.end(),
-                       [&](size_t at) { return at >= mark.lost; });
+    return warningAtReport_ == earlier.warning_ && !tracker_.ReacquiredUnreported();
 }
 
-void Stream::TakeOn(std::vector<CellView> lost, std::vector<WarningPeriod> periods, const Mark& own)
+void Stream::ReportAfter(Stream earlier)
 {
-    tracker_.ReplaceLostBefore(own.lost, std::move(lost));
-    for (const WarningPeriod& p : periods_)
-        if (p.start >= own.periodStart) periods.push_back(p);
+    const int64_t own = periods_.empty() ? reportFrom_ : periods_.front().start;
+    std::vector<WarningPeriod> periods = std::move(earlier.periods_);
+    std::erase_if(periods, [&](const WarningPeriod& p) { return p.start >= own; });
+    periods.insert(periods.end(), periods_.begin(), periods_.end());
     periods_ = std::move(periods);
+    tracker_.LostBefore(std::move(earlier.tracker_), reportFrom_);
 }
 
 WarningFigures Stream::Figures(int64_t from, int64_t to) const

@@ -36,18 +36,16 @@ public:
     // The state now and the periods that overlap from..to.
     WarningFigures Figures(int64_t from, int64_t to) const;
 
-    // Where the stream stands at t, for a stream run in parts: how many cells it
-    // has lost and reacquired, the start of the period going on (t when none is).
-    struct Mark {
-        size_t lost = 0, reacquired = 0;
-        int64_t periodStart = INT64_MIN;
-    };
-    Mark MarkAt(int64_t t) const;
-    // Whether the cells lost by the mark are still so, none reacquired since.
-    bool KeptSince(const Mark& mark) const;
-    // What earlier parts reported (their lost cells, their periods) goes before
-    // what this one reported from its mark on.
-    void TakeOn(std::vector<CellView> lost, std::vector<WarningPeriod> periods, const Mark& own);
+    // Streams resumed from a checkpoint made by a warm-up (StreamParts): what
+    // this one reported so far is dropped, but for the warning's period going
+    // on, so that it reports from t on.
+    void StartReport(int64_t t);
+    // Whether, its report started there, it goes on from where earlier came
+    // to: the same warning, and no cell lost before then reacquired since.
+    bool GoesOnFrom(const Stream& earlier) const;
+    // What earlier reported before this one's report began goes first (moved
+    // from earlier when it is given up).
+    void ReportAfter(Stream earlier);
 
 private:
     void LookAt(int64_t t, bool wholeMinute);
@@ -66,4 +64,6 @@ private:
     std::vector<WarningPeriod> periods_;
     int64_t lastMinute_ = INT64_MIN; // the last whole minute looked at
     int64_t lastLook_ = 0;
+    int64_t reportFrom_ = INT64_MIN;
+    Warning warningAtReport_; // the warning as the report began
 };

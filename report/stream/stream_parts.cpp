@@ -1,6 +1,5 @@
 #include "report/stream/stream_parts.h"
 
-#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -24,21 +23,17 @@ std::vector<int64_t> PartDays(int64_t firstStrike, int64_t lastStrike)
 
 } // namespace
 
-StreamParts::StreamParts(const PackedStrikes& strikes, size_t first, size_t end, const WarningSettings& settings)
-    : strikes_(strikes), end_(std::min(end, strikes.size())), lastFirst_(first)
+StreamParts::StreamParts(const PackedStrikes& strikes, size_t first, size_t end, const WarningSettings& settings,
+                         Checkpoints& kept)
+    : strikes_(strikes), first_(first), end_(std::min(end, strikes.size())), settings_(settings), kept_(kept)
 {
-    if (first >= end_) return;
-    const std::vector<int64_t> days = PartDays(strikes.TimeAt(first), strikes.TimeAt(end_ - 1));
-    if (days.empty()) return;
-    int64_t day = INT64_MIN;
-    size_t from = first;
-    for (int64_t next : days) {
-        parts_.push_back({{day, {}, {}, false}, next, from, Stream(settings)});
-        day = next;
-        from = strikes.FirstAtOrAfter(StreamStartFor(next));
+    if (first_ >= end_) return;
+    int64_t start = strikes.TimeAt(first_);
+    for (int64_t next : PartDays(start, strikes.TimeAt(end_ - 1))) {
+        parts_.push_back({start, next, !parts_.empty(), std::nullopt, Stream(settings)});
+        start = next;
     }
-    lastFirst_ = from;
-    lastCut_.day = day;
+    lastStart_ = start;
 }
 
 StreamParts::~StreamParts()
@@ -47,30 +42,24 @@ StreamParts::~StreamParts()
         if (thread.joinable()) thread.join();
 }
 
-void StreamParts::Cut::TakeFrom(const Stream& stream)
+void StreamParts::Feed(Stream& stream, size_t from, size_t to) const
 {
-    mark = stream.MarkAt(day);
-    warning = stream.Now();
-    taken = true;
+    for (size_t i = from; i < to; ++i) stream.Feed(strikes_[i]);
 }
 
-void StreamParts::Feed(Stream& stream, Cut& cut, size_t from, size_t to) const
+Stream StreamParts::WarmedUp(int64_t day) const
 {
-    for (size_t i = from; i < to; ++i) {
-        const Strike strike = strikes_[i];
-        if (!cut.taken && strike.time >= cut.day) cut.TakeFrom(stream);
-        stream.Feed(strike);
-    }
+    Stream stream(settings_);
+    Feed(stream, FirstAtOrAfter(StreamStartFor(day)), FirstAtOrAfter(day));
+    stream.StartReport(day);
+    return stream;
 }
 
-// Feeds the part from where it stopped up to its end.
 void StreamParts::Run(Part& part) const
 {
-    const size_t to = std::min(end_, strikes_.FirstAtOrAfter(part.end));
-    Feed(part.stream, part.cut, part.first, to);
-    // No strike of its own days: the part before reports everything up to them.
-    if (!part.cut.taken) part.cut.TakeFrom(part.stream);
-    part.first = to;
+    if (part.warmedUp) part.stream = WarmedUp(part.start);
+    if (kept_.WantsPartStart(part.start)) part.copy = part.stream;
+    Feed(part.stream, part.warmedUp ? FirstAtOrAfter(part.start) : first_, FirstAtOrAfter(part.end));
 }
 
 void StreamParts::Start()
@@ -84,87 +73,47 @@ void StreamParts::Start()
     for (size_t t = 0; t < helpers; ++t) threads_.emplace_back(runSome);
 }
 
-// The part's warning at its cut must be the one the stream before came to, and no cell it had
-// lost by then reacquired after (the part before reported it as lost).
-bool StreamParts::Joins(const Stream& before, const Stream& after, const Cut& cut)
+Checkpoint StreamParts::LastStart()
 {
-    return cut.warning == before.Now() && after.KeptSince(cut.mark);
+    Checkpoint start = parts_.empty() ? Checkpoint{first_ < end_ ? strikes_.TimeAt(first_) : INT64_MAX, Stream(settings_)}
+                                      : Checkpoint{lastStart_, WarmedUp(lastStart_)};
+    if (kept_.WantsPartStart(start.at)) kept_.KeepPartStart(start);
+    return start;
 }
 
-// A part that does not join the part before is dropped, the part before streamed on over its days
-// (and joined again to its own).
-void StreamParts::JoinEarlierParts()
+void StreamParts::PutTogether()
+{
+    if (parts_[0].copy) kept_.KeepPartStart({parts_[0].start, std::move(*parts_[0].copy)});
+    for (size_t k = 1; k < parts_.size(); ++k) {
+        Stream& before = parts_[k - 1].stream;
+        Part& part = parts_[k];
+        if (!part.stream.GoesOnFrom(before)) {
+            if (part.copy) kept_.KeepPartStart({part.start, before});
+            Feed(before, FirstAtOrAfter(part.start), FirstAtOrAfter(part.end));
+            part.stream = std::move(before);
+            continue;
+        }
+        if (part.copy) {
+            part.copy->ReportAfter(before);
+            kept_.KeepPartStart({part.start, std::move(*part.copy)});
+        }
+        part.stream.ReportAfter(std::move(before));
+    }
+}
+
+bool StreamParts::Finish(Stream& last)
 {
     for (std::thread& thread : threads_) thread.join();
     threads_.clear();
-    for (size_t k = 1; k < parts_.size();) {
-        Part& before = parts_[k - 1];
-        if (Joins(before.stream, parts_[k].stream, parts_[k].cut)) {
-            ++k;
-            continue;
-        }
-        before.end = parts_[k].end;
-        Run(before);
-        parts_.erase(parts_.begin() + static_cast<long>(k));
-        k = std::max<size_t>(1, k - 1);
-    }
-}
-
-void StreamParts::ReportedBefore(size_t before, int64_t nextPeriod, std::vector<CellView>& lost,
-                       std::vector<WarningPeriod>& periods) const
-{
-    for (size_t k = 0; k < before; ++k) {
-        const Part& part = parts_[k];
-        const int64_t periodsTo = k + 1 < before ? parts_[k + 1].cut.mark.periodStart : nextPeriod;
-        const std::vector<CellView>& lostThere = part.stream.Lost();
-        for (size_t i = part.cut.mark.lost; i < lostThere.size(); ++i) {
-            lost.push_back(lostThere[i]);
-            // It ended a day before the stream's newest strike: only its brief is shown.
-            lost.back().trail = {};
-        }
-        for (const WarningPeriod& p : part.stream.Periods())
-            if (p.start >= part.cut.mark.periodStart && p.start < periodsTo) periods.push_back(p);
-    }
-}
-
-void StreamParts::FeedLast(Stream& last, size_t from, size_t to)
-{
-    last_ = &last;
-    Feed(last, lastCut_, from, to);
-}
-
-bool StreamParts::Finish(const std::vector<Stream*>& lasts)
-{
-    JoinEarlierParts();
     if (parts_.empty()) return true;
-    if (!last_) return false;
-    if (!lastCut_.taken) lastCut_.TakeFrom(*last_);
-    if (!Joins(parts_.back().stream, *last_, lastCut_)) return false;
-    std::vector<CellView> lost;
-    std::vector<WarningPeriod> periods;
-    ReportedBefore(parts_.size(), lastCut_.mark.periodStart, lost, periods);
-    for (Stream* last : lasts) last->TakeOn(lost, periods, lastCut_.mark);
+    PutTogether();
+    const Stream& before = parts_.back().stream;
+    if (!last.GoesOnFrom(before)) {
+        kept_.DropAfter(lastStart_ - 1);
+        if (kept_.WantsPartStart(lastStart_)) kept_.KeepPartStart({lastStart_, before});
+        return false;
+    }
+    for (Stream* copy : kept_.After(lastStart_ - 1)) copy->ReportAfter(before);
+    last.ReportAfter(std::move(parts_.back().stream));
     return true;
-}
-
-Stream StreamParts::JoinedBefore()
-{
-    Part& last = parts_.back();
-    std::vector<CellView> lost;
-    std::vector<WarningPeriod> periods;
-    ReportedBefore(parts_.size() - 1, last.cut.mark.periodStart, lost, periods);
-    last.stream.TakeOn(std::move(lost), std::move(periods), last.cut.mark);
-    return std::move(last.stream);
-}
-
-Stream StreamInParts(const PackedStrikes& strikes, size_t first, size_t end, const WarningSettings& settings)
-{
-    StreamParts parts(strikes, first, end, settings);
-    parts.Start();
-    Stream stream(settings);
-    parts.FeedLast(stream, parts.LastFirst(), end);
-    if (parts.Finish({&stream})) return stream;
-    stream = parts.JoinedBefore();
-    for (size_t i = parts.JoinedBeforeEnd(); i < end; ++i) stream.Feed(strikes[i]);
-    return stream;
 }

@@ -1,19 +1,24 @@
 // A stream over many days run as parts side by side. Every report's stream
 // starts a fixed while before its span (StreamStartFor), and from the
 // midnight after that it confirms cells as a longer stream does; so a part
-// streamed from that while before its first day reports its days as the whole
-// stream would, and the parts' days put together are the whole stream's:
-// the same cells under the same numbers, in a share of the time. The
-// warning remembers longer (a clear since days before, the last all clear):
-// a part whose warning at its first day is not the one the part before came
-// to there is streamed on from the part before instead.
+// resumed from a checkpoint at its first midnight, made by a warm-up (a fresh
+// stream fed from that while before), reports its days as the whole stream
+// would, and the parts' reports put together are the whole stream's: the
+// same cells under the same numbers, in a share of the time. The warning
+// remembers longer (a clear since days before, the last all clear), and a
+// cell lost before the midnight may be reacquired after it: a part whose
+// checkpoint does not go on from where the part before came to is streamed
+// again from the part before's own stream there.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "report/reading/packed_strikes.h"
+#include "report/stream/checkpoints.h"
 #include "report/stream/stream.h"
 
 // Parts begin at the midnights of every so many days (counted from 1970),
@@ -23,61 +28,50 @@ constexpr int64_t STREAM_PART_DAYS = 14;
 
 class StreamParts {
 public:
-    // The strikes first..end (one past the last), by time, to be streamed into a fresh stream.
-    StreamParts(const PackedStrikes& strikes, size_t first, size_t end, const WarningSettings& settings);
+    // The strikes first..end (one past the last), by time, to be streamed
+    // into a fresh stream; the copies at the parts' starts kept wants go there.
+    StreamParts(const PackedStrikes& strikes, size_t first, size_t end, const WarningSettings& settings,
+                Checkpoints& kept);
     ~StreamParts();
     StreamParts(const StreamParts&) = delete;
     StreamParts& operator=(const StreamParts&) = delete;
 
+    size_t Count() const { return parts_.size() + 1; }
     // The parts before the last, streamed on threads while the last is fed.
     void Start();
-    // The last part's first strike; the last part's strikes from..to go into last.
-    size_t LastFirst() const { return lastFirst_; }
-    void FeedLast(Stream& last, size_t from, size_t to);
-    // Waits for the parts before. When the last part's warning at its first
-    // day is the one they came to, each stream given (the last, fed to its
-    // end, and copies of it made on the way) takes on what they reported before
-    // it; else false, and nothing is given.
-    bool Finish(const std::vector<Stream*>& lasts);
-    // After Finish said false: the parts before the last as one stream, up to
-    // the last's first day, and the strike to go on from.
-    Stream JoinedBefore();
-    size_t JoinedBeforeEnd() const { return strikes_.FirstAtOrAfter(lastCut_.day); }
+    // The last part's checkpoint, to be fed from on this thread: at its first
+    // midnight, warmed up (a fresh stream at the first strike when there is
+    // one part); a copy given to kept when it wants it.
+    Checkpoint LastStart();
+    // Waits for the parts before and puts them together. True when last, fed
+    // from LastStart, goes on from them: last and the copies kept made since
+    // then report what they reported first. Else false, and the copies made
+    // since are dropped.
+    bool Finish(Stream& last);
+    // After Finish said false: the parts before the last put together, at the last's first midnight.
+    Checkpoint Before() { return {lastStart_, std::move(parts_.back().stream)}; }
 
 private:
-    // Where a part's own days begin: the stream's mark and warning there, taken as the first strike of them comes.
-    struct Cut {
-        int64_t day;                      // the first day's start (the first part's: none)
-        Stream::Mark mark;
-        Warning warning;
-        bool taken = false;
-        void TakeFrom(const Stream& stream);
-    };
     struct Part {
-        Cut cut;
-        int64_t end;             // the next part's first day
-        size_t first;            // the strike it goes on from
-        Stream stream;
+        int64_t start;    // its first midnight; the first part's, its first strike
+        int64_t end;      // the next part's first midnight
+        bool warmedUp;    // all but the first
+        std::optional<Stream> copy; // at start, when kept wants it; once run
+        Stream stream;              // from start on up to end
     };
+    size_t FirstAtOrAfter(int64_t t) const { return std::min(end_, strikes_.FirstAtOrAfter(t)); }
+    // A fresh stream fed the warm-up before day, its report started there.
+    Stream WarmedUp(int64_t day) const;
+    void Feed(Stream& stream, size_t from, size_t to) const;
     void Run(Part& part) const;
-    // Feeds strikes from..to into stream, the cut taken on the way.
-    void Feed(Stream& stream, Cut& cut, size_t from, size_t to) const;
-    // Whether a part cut so starts where the stream before it came to.
-    static bool Joins(const Stream& before, const Stream& after, const Cut& cut);
-    void JoinEarlierParts();
-    // What the parts before the given one reported (lost cells, periods), each from its cut to the next's.
-    void ReportedBefore(size_t before, int64_t nextPeriod, std::vector<CellView>& lost,
-              std::vector<WarningPeriod>& periods) const;
+    // Each part after the first goes on from the one before, or is streamed again from it.
+    void PutTogether();
 
     const PackedStrikes& strikes_;
-    size_t end_;
+    size_t first_, end_;
+    WarningSettings settings_;
+    Checkpoints& kept_;
     std::vector<Part> parts_; // before the last
-    size_t lastFirst_;
-    // The last part's cut, its stream fed from outside.
-    Cut lastCut_{INT64_MIN, {}, {}, false};
-    Stream* last_ = nullptr;
+    int64_t lastStart_ = INT64_MIN; // the last part's start
     std::vector<std::thread> threads_;
 };
-
-// The strikes first..end (one past the last) streamed in parts into one stream.
-Stream StreamInParts(const PackedStrikes& strikes, size_t first, size_t end, const WarningSettings& settings);

@@ -51,7 +51,7 @@ void StrikeThreat::Add(const Strike& strike)
     unseen_.push_back(strike);
 }
 
-Threat StrikeThreat::At(int64_t now)
+Threat StrikeThreat::At(int64_t now, bool inForce)
 {
     Threat threat;
     for (; !unseen_.empty() && unseen_.front().time <= now; unseen_.pop_front()) {
@@ -62,7 +62,7 @@ Threat StrikeThreat::At(int64_t now)
         if (loneFlash_ && company) threat.warning = FromStrike(*loneFlash_), loneFlash_.reset();
         // The latest new one within: the all clear counts from it.
         if (withinWarning_(s.distanceKm)) {
-            if (IsGround(s) || lastCompanyAt_ >= s.time - FLASH_COMPANY_SECONDS)
+            if (inForce || IsGround(s) || lastCompanyAt_ >= s.time - FLASH_COMPANY_SECONDS)
                 threat.warning = FromStrike(s);
             else
                 loneFlash_ = s;

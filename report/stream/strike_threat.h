@@ -37,8 +37,9 @@ public:
     // From the discharges up to now: caution from those within the clear
     // time, warning from those new since the last look (the warning holds
     // itself through the countdown), a cloud flash only in company
-    // (FLASH_COMPANY_KM); cells left out.
-    Threat At(int64_t now);
+    // (FLASH_COMPANY_KM) unless a warning is in force (the storm is known
+    // then: a flash near keeps it); cells left out.
+    Threat At(int64_t now, bool inForce);
 
 private:
     WarningSettings settings_;

@@ -95,8 +95,18 @@ std::vector<CellView> Tracker::CellsUpTo(int64_t now) const
     return cells;
 }
 
-void Tracker::ReplaceLostBefore(size_t from, std::vector<CellView> others)
+void Tracker::StartReport()
 {
-    others.insert(others.end(), lostCells_.begin() + static_cast<long>(from), lostCells_.end());
-    lostCells_ = std::move(others);
+    lostCells_.clear();
+    reacquiredUnreported_ = false;
+}
+
+void Tracker::LostBefore(Tracker earlier, int64_t from)
+{
+    std::vector<CellView> cells = std::move(earlier.lostCells_);
+    // No report shows the trail of a cell that ended so long before its moment.
+    for (CellView& cell : cells)
+        if (cell.last < from - DAY_SECONDS) cell.trail = {};
+    cells.insert(cells.end(), lostCells_.begin(), lostCells_.end());
+    lostCells_ = std::move(cells);
 }

@@ -42,10 +42,14 @@ public:
     const std::vector<CellView>& Lost() const { return lostCells_; }
     // Every cell confirmed by now: the lost ones and the Snapshot's, by id.
     std::vector<CellView> CellsUpTo(int64_t now) const;
-    // Where in Lost() each cell reacquired after it was lost stood, in turn (it is taken out).
-    const std::vector<size_t>& Reacquired() const { return reacquired_; }
-    // The lost cells before the from'th are replaced by others (as another stream reported them).
-    void ReplaceLostBefore(size_t from, std::vector<CellView> others);
+    // A tracker warmed up before a part: the cells it lost so far are not
+    // reported; those another tracker lost before (LostBefore) are.
+    void StartReport();
+    // Whether a cell lost before the report began has been reacquired since.
+    bool ReacquiredUnreported() const { return reacquiredUnreported_; }
+    // The cells an earlier tracker lost, up to where this one's report began,
+    // go first; those that ended a day before from keep only their brief.
+    void LostBefore(Tracker earlier, int64_t from);
     // The cells followed now, confirmed or not yet.
     size_t Followed() const { return tracks_.size(); }
 
@@ -140,7 +144,7 @@ private:
     size_t unclaimedNew_ = 0;                 // of them, this frame's (the last ones)
     ClutterMap clutter_;                      // the strikes of no confirmed cell
     std::vector<CellView> lostCells_;         // as each was at its end
-    std::vector<size_t> reacquired_;
+    bool reacquiredUnreported_ = false;
     bool reacquiredToErase_ = false;          // a record Reacquired is still among the tracks
     std::vector<Candidate> claimCandidates_; // Claim's, kept so that a strike allocates nothing
     int64_t idDay_ = INT64_MIN;

@@ -73,10 +73,10 @@ void Tracker::Reacquire(Track& track, Track& before)
     history.strikes += before.history.strikes;
     // Reported as lost, it is not: it goes on.
     const auto lost = std::find_if(lostCells_.begin(), lostCells_.end(), [&](const CellView& cell) { return cell.id == before.history.id; });
-    if (lost != lostCells_.end()) {
-        reacquired_.push_back(static_cast<size_t>(lost - lostCells_.begin()));
+    if (lost != lostCells_.end())
         lostCells_.erase(lost);
-    }
+    else if (before.life == CellLife::Lost)
+        reacquiredUnreported_ = true;
     before.life = CellLife::Reacquired;
     before.reachKm = -1;
     reacquiredToErase_ = true;

@@ -9,7 +9,8 @@
 // lone one (no other discharge read within this far, this lately, before it
 // or after) cautions. Most lone flashes put no ground stroke in the area, and
 // a storm forming overhead flashes again within minutes, long before its
-// first ground stroke.
+// first ground stroke. Within a warning in force any flash near holds it: a
+// storm dying overhead flashes seldom, and still strikes the ground.
 constexpr double FLASH_COMPANY_KM = 20;
 constexpr int64_t FLASH_COMPANY_SECONDS = 10 * 60;
 
@@ -34,5 +35,14 @@ constexpr int64_t GONE_QUIET_SECONDS = 10 * 60;
 constexpr double GONE_FORMING_KM = 20;
 // A discharge read within the warning distance that a cell moving away and
 // beyond explains this well (in sigmas of its place and the scatter of its
-// distance) is taken as that cell's: it does not hold the warning in force.
+// distance), and read no nearer than this share of the distance, is taken as
+// that cell's scatter: it does not hold the warning in force, nor, after an
+// all clear the cell gave, raise a new one in the clear time. Nearer than
+// that it is as likely a cell forming near, which the scatter of one going
+// away would hide (at half the distance, more failures to warn and more
+// warnings split in two on the tuning seeds; at 0.9, more split still).
 constexpr double GONE_OWN_SIGMAS = 2;
+constexpr double GONE_OWN_NEAREST_SHARE = 0.8;
+// And no more of them than the cell's rate gives by the scatter alone, by this
+// many sigmas of chance and one: more are another storm near.
+constexpr double GONE_SCATTER_MARGIN_SIGMAS = 2;

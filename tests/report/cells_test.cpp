@@ -35,15 +35,15 @@ std::vector<CellView> TrackAll(const std::vector<Strike>& strikes, int64_t now)
 
 // Of six runs (seeds 1 to 6), how many meet every bound at least: a floor
 // under what the tracker does today (docs/BENCHMARKS.md has it on 100 other
-// seeds). A cell that splits off is told only once it has drifted well
-// apart, and then from few strikes of its own; a weak cell's speed, told
+// seeds). A cell that splits off is confirmed only once it has drifted well
+// apart, and then from few strikes of its own; a weak cell's speed, reckoned
 // from a strike every two minutes, scatters by a sixth, so its closest
 // approach an hour ahead is now and then more than ten minutes off. Two
 // cells 15 km apart side by side 50 km out lie within three sigmas of a
 // strike's scatter: one followed often takes the other's strikes for a while.
 // Where two cells cross together, one followed through the other's strikes
 // comes out of it slowed now and then; a slow cell overtaken close by a fast
-// one is pulled along by its strikes, and its closest approach is told ten
+// one is pulled along by its strikes, and its closest approach is given ten
 // minutes early or more.
 int RunsHoldingEveryBound(const std::string& name)
 {
@@ -129,9 +129,9 @@ TEST(Tracking, ACellNearItsClosestApproachIsPassing)
     }
 }
 
-// A cell found anew after another passed close goes on under its number: told
-// once, not once as forgotten and again as going on.
-TEST(Tracking, NoCellIsToldTwice)
+// A cell reacquired after another passed close goes on under its number:
+// reported once, not once as lost and again as going on.
+TEST(Tracking, NoCellIsReportedTwice)
 {
     for (const char* name : {"Cross45deg0min", "Overtaking10km"}) {
         const StormCase& storm = *std::find_if(StormTable().begin(), StormTable().end(),
@@ -174,7 +174,7 @@ TEST(Tracking, TrueValuesLieWithinTwoReportedSigmas)
 // Through a storm, not at its end only: at every quarter hour the place now
 // and the speed hold the truth within two sigmas for most cells, young and
 // quiet ones among them. (The closest approach is left to the end: a young
-// cell not yet told moving gives its distance now.)
+// cell not yet seen moving gives its distance now.)
 TEST(Tracking, TrueValuesLieWithinTwoReportedSigmasThroughTheStorm)
 {
     int cells = 0, distance = 0, speed = 0;
@@ -272,37 +272,37 @@ TEST(Tracking, AFewStrikesTogetherStartNothing)
     }
 }
 
-// A told cell gone quiet is told as ended for a while, then forgotten; a
-// group never told is let go sooner.
-TEST(Tracking, AToldCellIsKeptLongerAfterItsLastStrikeThanAnUntoldOne)
+// A confirmed cell gone quiet is reported as ended for a while, then lost; a
+// new cell never confirmed is dropped sooner.
+TEST(Tracking, AConfirmedCellIsKeptLongerAfterItsLastStrikeThanANewOne)
 {
     const StormCase storm = {"OneCellDying", 60, {{0, 60, {20, -30}, {10, 0}, 3}}, 0};
     const SeededStorm seeded = GenerateStorm(storm, 2);
-    Tracker told;
-    for (const Strike& s : seeded.strikes) told.Add(s);
+    Tracker confirmed;
+    for (const Strike& s : seeded.strikes) confirmed.Add(s);
     const int64_t last = seeded.strikes.back().time;
-    Tracker untold;
+    Tracker unconfirmed;
     const int64_t start = 1000000 * FRAME_SECONDS;
-    for (int i = 0; i < 8; ++i) untold.Add({start + i * 5, 45, 30, StrikeType::NegativeCG});
+    for (int i = 0; i < 8; ++i) unconfirmed.Add({start + i * 5, 45, 30, StrikeType::NegativeCG});
     const struct {
         int64_t quietMinutes;
-        bool toldShown, toldForgotten;
-        size_t untoldFollowed;
+        bool confirmedShown, confirmedLost;
+        size_t unconfirmedFollowed;
     } cases[] = {{5, true, false, 1}, {LOSE_SECONDS / 60 - 5, true, false, 0}, {LOSE_SECONDS / 60 + 5, false, true, 0}};
     static_assert(QUIET_END_SECONDS < LOSE_SECONDS - 5 * 60);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.quietMinutes) + " minutes quiet");
-        told.AdvanceTo(last + c.quietMinutes * 60);
-        const std::vector<CellView> shown = told.Snapshot(last + c.quietMinutes * 60);
-        EXPECT_EQ(shown.size(), c.toldShown ? 1u : 0u);
-        EXPECT_EQ(told.Lost().size(), c.toldForgotten ? 1u : 0u);
-        untold.AdvanceTo(start + c.quietMinutes * 60);
-        EXPECT_EQ(untold.Followed(), c.untoldFollowed);
+        confirmed.AdvanceTo(last + c.quietMinutes * 60);
+        const std::vector<CellView> shown = confirmed.Snapshot(last + c.quietMinutes * 60);
+        EXPECT_EQ(shown.size(), c.confirmedShown ? 1u : 0u);
+        EXPECT_EQ(confirmed.Lost().size(), c.confirmedLost ? 1u : 0u);
+        unconfirmed.AdvanceTo(start + c.quietMinutes * 60);
+        EXPECT_EQ(unconfirmed.Followed(), c.unconfirmedFollowed);
     }
 }
 
 // A cell whose strikes part in two groups and come together again, the two
-// then moving on as one: told as two once apart, one again after, under
+// then moving on as one: reported as two once apart, one again after, under
 // the first one's number (the other ends in it).
 TEST(Tracking, ACellSplitAndJoinedAgainGoesOnUnderItsNumber)
 {
@@ -311,7 +311,7 @@ TEST(Tracking, ACellSplitAndJoinedAgainGoesOnUnderItsNumber)
     std::mt19937 random(7);
     std::normal_distribution<double> scatter(0, 1);
     Tracker tracker;
-    size_t toldAtOnce = 0;
+    size_t shownAtOnce = 0;
     int strike = 0;
     for (double minute = 0; minute < 100; minute += 1 / STRIKES_PER_MINUTE, ++strike) {
         const bool apart = minute >= PART_MINUTE && minute < JOIN_MINUTE;
@@ -320,11 +320,11 @@ TEST(Tracking, ACellSplitAndJoinedAgainGoesOnUnderItsNumber)
                         Vec2{scatter(random), scatter(random)};
         const int64_t t = START + static_cast<int64_t>(minute * 60);
         tracker.Add({t, static_cast<float>(BearingOf(at)), static_cast<float>(DistanceOf(at)), StrikeType::NegativeCG});
-        toldAtOnce = std::max(toldAtOnce, tracker.Snapshot(t).size());
+        shownAtOnce = std::max(shownAtOnce, tracker.Snapshot(t).size());
     }
     const int64_t now = START + 100 * 60;
     tracker.AdvanceTo(now);
-    ASSERT_EQ(toldAtOnce, 2u) << "cells told while apart";
+    ASSERT_EQ(shownAtOnce, 2u) << "cells shown while apart";
     std::vector<int> going;
     for (const CellView& cell : tracker.Snapshot(now))
         if (!cell.ended) going.push_back(CellNumber(cell.id));
@@ -333,10 +333,10 @@ TEST(Tracking, ACellSplitAndJoinedAgainGoesOnUnderItsNumber)
     EXPECT_EQ(CellNumber(tracker.Lost()[0].id), 2);
 }
 
-// A cell whose strikes part in two groups: once told as two, each one's
+// A cell whose strikes part in two groups: once reported as two, each one's
 // trail over the split's while lies on its own group's side, the parent's
 // too (not between the two, nor on the one that left), and the one split
-// off has a trail from before it was told.
+// off has a trail from before it was confirmed.
 TEST(Tracking, ACellSplitInTwoHasTheTrailsOfBothOverTheSplitsWhile)
 {
     constexpr int64_t START = 1800000000;
@@ -346,7 +346,7 @@ TEST(Tracking, ACellSplitInTwoHasTheTrailsOfBothOverTheSplitsWhile)
     std::normal_distribution<double> scatter(0, 1);
     const Vec2 start{-30, 20}, velocity{30, 0};
     Tracker tracker;
-    int64_t toldAsTwo = 0;
+    int64_t shownAsTwo = 0;
     int strike = 0;
     for (double minute = 0; minute < END_MINUTE; minute += 1 / STRIKES_PER_MINUTE, ++strike) {
         const double half = std::max(0.0, APART_KM_A_MINUTE * (minute - PART_MINUTE));
@@ -354,26 +354,26 @@ TEST(Tracking, ACellSplitInTwoHasTheTrailsOfBothOverTheSplitsWhile)
                         Vec2{scatter(random), scatter(random)};
         const int64_t t = START + static_cast<int64_t>(minute * 60);
         tracker.Add({t, static_cast<float>(BearingOf(at)), static_cast<float>(DistanceOf(at)), StrikeType::NegativeCG});
-        if (toldAsTwo == 0 && tracker.Snapshot(t).size() == 2) toldAsTwo = t;
+        if (shownAsTwo == 0 && tracker.Snapshot(t).size() == 2) shownAsTwo = t;
     }
     const int64_t now = START + static_cast<int64_t>(END_MINUTE * 60);
     tracker.AdvanceTo(now);
     const std::vector<CellView> cells = tracker.Snapshot(now);
     ASSERT_EQ(cells.size(), 2u);
-    ASSERT_GT(toldAsTwo, 0);
+    ASSERT_GT(shownAsTwo, 0);
     // A place's filter has taken a few minutes of its group's strikes.
-    const int64_t settledFrom = toldAsTwo - SPLIT_SECONDS + TRAIL_SECONDS;
+    const int64_t settledFrom = shownAsTwo - SPLIT_SECONDS + TRAIL_SECONDS;
     for (const CellView& cell : cells) {
         SCOPED_TRACE("cell " + std::to_string(CellNumber(cell.id)));
         const double side = cell.position.north > start.north ? 1 : -1;
         int placesInTheWhile = 0;
         for (const TimedPlace& place : cell.trail) {
-            if (place.at < settledFrom || place.at >= toldAsTwo) continue;
+            if (place.at < settledFrom || place.at >= shownAsTwo) continue;
             ++placesInTheWhile;
             EXPECT_GE(side * (place.position.north - start.north), SIDE_KM) << "minute " << (place.at - START) / 60;
         }
         EXPECT_GE(placesInTheWhile, 2);
-        EXPECT_LT(cell.trail.front().at, toldAsTwo) << "a trail from before it was told";
+        EXPECT_LT(cell.trail.front().at, shownAsTwo) << "a trail from before it was confirmed";
     }
 }
 
@@ -427,8 +427,8 @@ bool SameCells(const std::vector<CellView>& a, const std::vector<CellView>& b)
 }
 
 // The stream at a moment knows only what came before: its answer at T is
-// that of the log cut at T, at every few minutes of a storm.
-TEST(Tracking, TheStreamAtAMomentIsTheLogCutThere)
+// that of the log up to T, at every few minutes of a storm.
+TEST(Tracking, TheStreamAtAMomentIsTheLogUpToThen)
 {
     const SeededStorm seeded = GenerateStorm(StormTable()[11], 4); // a split, and lone strikes
     Tracker stream;
@@ -498,7 +498,7 @@ TEST(Tracking, TheWarningsPlacesAreTheSnapshotsCells)
     EXPECT_GT(ended, 10);
 }
 
-// The report at a moment of its logs tells the cells of the stream cut there.
+// The report at a moment of its logs gives the cells of the stream up to then.
 TEST(Tracking, TheReportAtAMomentTracksNoLaterStrike)
 {
     const SeededStorm seeded = GenerateStorm(StormTable()[0], 2);
@@ -507,14 +507,14 @@ TEST(Tracking, TheReportAtAMomentTracksNoLaterStrike)
         f.now = f.to = seeded.start + minute * 60;
         f.from = f.now - 3600;
         StreamCells(seeded.strikes, f);
-        std::vector<CellView> cut;
+        std::vector<CellView> upToThen;
         for (const CellView& v : TrackAll(seeded.strikes, f.now))
-            if (v.last >= f.from) cut.push_back(v);
-        ASSERT_EQ(f.cells.size(), cut.size()) << "at minute " << minute;
-        for (size_t i = 0; i < cut.size(); ++i) {
-            EXPECT_EQ(f.cells[i].number, CellNumber(cut[i].id));
-            EXPECT_EQ(f.cells[i].strikes, cut[i].strikes);
-            EXPECT_EQ(f.cells[i].positionAt, cut[i].positionAt);
+            if (v.last >= f.from) upToThen.push_back(v);
+        ASSERT_EQ(f.cells.size(), upToThen.size()) << "at minute " << minute;
+        for (size_t i = 0; i < upToThen.size(); ++i) {
+            EXPECT_EQ(f.cells[i].number, CellNumber(upToThen[i].id));
+            EXPECT_EQ(f.cells[i].strikes, upToThen[i].strikes);
+            EXPECT_EQ(f.cells[i].positionAt, upToThen[i].positionAt);
         }
     }
 }
@@ -577,7 +577,7 @@ ReportFigures CellsOfSpan(const SeededStorm& seeded, int64_t from, int64_t now)
 TEST(Tracking, ACellKeepsItsNumberInEveryReportOverDays)
 {
     const SeededStorm seeded = DaysOfCells();
-    int compared = 0, toldDayBefore = 0;
+    int compared = 0, numberedDayBefore = 0;
     for (int hour : {14, 23, 25, 37, 47, 49, 62}) {
         const int64_t now = seeded.start + hour * 3600;
         const ReportFigures whole = CellsOfSpan(seeded, seeded.start, now);
@@ -593,12 +593,12 @@ TEST(Tracking, ACellKeepsItsNumberInEveryReportOverDays)
                 EXPECT_EQ(same->number, cell.number);
                 EXPECT_EQ(same->day, cell.day);
                 ++compared;
-                toldDayBefore += cell.day < DayStart(now);
+                numberedDayBefore += cell.day < DayStart(now);
             }
         }
     }
     EXPECT_GT(compared, 20);
-    EXPECT_GT(toldDayBefore, 0) << "no cell numbered on the day before its report's";
+    EXPECT_GT(numberedDayBefore, 0) << "no cell numbered on the day before its report's";
 }
 
 // The same through the session, as the command line runs it: the whole
@@ -609,14 +609,14 @@ TEST(Tracking, ACellKeepsItsNumberInEverySessionOverDays)
     int compared = 0;
     for (int hour : {25, 49, 62}) {
         const int64_t now = seeded.start + hour * 3600;
-        const std::vector<Strike> cut(seeded.strikes.begin(),
-                                      std::upper_bound(seeded.strikes.begin(), seeded.strikes.end(), now,
-                                                       [](int64_t t, const Strike& s) { return t < s.time; }));
+        const std::vector<Strike> upToNow(seeded.strikes.begin(),
+                                          std::upper_bound(seeded.strikes.begin(), seeded.strikes.end(), now,
+                                                           [](int64_t t, const Strike& s) { return t < s.time; }));
         auto cellsOf = [&](int64_t lastSeconds) {
             SessionSettings settings;
             settings.span.lastSeconds = lastSeconds;
             Session session(settings);
-            session.Feed(cut);
+            session.Feed(upToNow);
             ReportFigures f;
             std::string error;
             EXPECT_TRUE(session.Figures(*session.Newest(), f, error)) << error;
@@ -638,9 +638,9 @@ TEST(Tracking, ACellKeepsItsNumberInEverySessionOverDays)
     EXPECT_GT(compared, 10);
 }
 
-// Over days, each day is listed once with the cells told on it: numbered 1,
+// Over days, each day is listed once with the cells confirmed on it: numbered 1,
 // 2, ... within it, whenever each came closest (cells here run across midnights).
-TEST(Tracking, OverDaysEachDayListsTheCellsToldOnItOnce)
+TEST(Tracking, OverDaysEachDayListsTheCellsConfirmedOnItOnce)
 {
     const SeededStorm seeded = DaysOfCells();
     const ReportFigures f = CellsOfSpan(seeded, seeded.start, seeded.strikes.back().time);

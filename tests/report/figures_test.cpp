@@ -167,6 +167,8 @@ TEST(Options, RefusesWhatItCannotMeanWithAMessage)
     EXPECT_EQ(Parsed({"--out=r.html", "--last=2h", "a"}).out, "r.html");
     EXPECT_EQ(Parsed({"--out=r.html", "--last=2h", "a"}).span.lastSeconds, 7200);
     EXPECT_EQ(Parsed({"--out", "-", "a"}).out, STANDARD_OUTPUT);
+    EXPECT_TRUE(WarningSettingsOf(Parsed({"a"})).earlyClear) << "the all clear sooner where it can tell";
+    EXPECT_FALSE(WarningSettingsOf(Parsed({"--full-clear", "a"})).earlyClear);
 }
 
 } // namespace

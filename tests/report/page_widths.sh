@@ -28,6 +28,19 @@ with open("L20260605.csv", "w", newline="") as log:
         kind = [" -CG", " +CG", " -IC", " +IC"][i * 31 % 4]
         log.write('2026,06,05,%02d,%02d,%02d,"%s",%.1f,%.0f\r\n' % (h, m, s, kind, bearing, km))
 PY
+# Two days of a storm far off, from 06:00 to 06:00: dated time labels, one
+# at each end of the charts.
+python3 - <<'PY'
+import math
+for day in (1, 2, 3):
+    with open("L2026060%d.csv" % day, "w", newline="") as log:
+        for i in range(0, 24 * 3600, 120):
+            if (day, i) < (1, 6 * 3600) or (day, i) > (3, 6 * 3600):
+                continue
+            h, m, s = i // 3600, i // 60 % 60, i % 60
+            log.write('2026,06,%02d,%02d,%02d,%02d," -CG",%.1f,%.0f\r\n' % (day, h, m, s, i * 7 % 360, 120 + i % 40))
+PY
+mkdir -p days && mv L2026060[123].csv days/
 # The countdown from the storm stopped at 15:40 while still near: moving on,
 # it clears as soon as it is seen gone, with no countdown to show.
 mkdir -p stopped && awk -F, '($4 * 60 + $5) < 15 * 60 + 40' L20260605.csv >stopped/L20260605.csv
@@ -36,6 +49,7 @@ for state in warning:15:30:L20260605.csv countdown:16:00:stopped/L20260605.csv c
     "$report" --now "2026-06-05 ${at%:*}" --out "${state%%:*}.html" "${state##*:}" >/dev/null ||
         fail "the report at ${at%:*} failed"
 done
+"$report" --now "2026-06-03 06:00" --out days.html days >/dev/null || fail "the report of two days failed"
 
 chrome() {
     sandbox=""
@@ -45,20 +59,27 @@ chrome() {
 }
 # Chromium's own window is 500 px at least: the page goes into a frame of
 # the width asked for, and the probe reads the frame into its own title:
-# the widths, the smallest text drawn (where), and the page's title.
+# the widths, the fewest time labels a chart shows and how many of them
+# overlap another or stick out of their chart, the smallest text drawn
+# (where), and the page's title.
 probe_script='var w=this.contentWindow,d=this.contentDocument,e=d.documentElement,c=d.querySelector("table.stack td"),least=99,where="";
+var fewest=99,overlaps=0;d.querySelectorAll("svg.chart").forEach(function(svg){var s=svg.getBoundingClientRect(),boxes=[];
+  svg.querySelectorAll("text.time").forEach(function(t){if(t.getClientRects().length===0)return;var b=t.getBoundingClientRect();
+    if(b.left<s.left-0.5||b.right>s.right+0.5)overlaps++;
+    boxes.forEach(function(o){if(b.left<o.right&&o.left<b.right)overlaps++});boxes.push(b)});
+  fewest=Math.min(fewest,boxes.length)});
 d.querySelectorAll("body *").forEach(function(n){
   var own=false;n.childNodes.forEach(function(t){own=own||(t.nodeType===3&&t.textContent.trim()!=="")});
   if(!own||n.getClientRects().length===0)return;
   var px=parseFloat(w.getComputedStyle(n).fontSize);
   if(n instanceof w.SVGElement){var m=n.getScreenCTM();px*=Math.hypot(m.a,m.b)}
   if(px<least){least=px;where=n.tagName+"/"+n.textContent.trim().slice(0,16).replace(/[^A-Za-z0-9:. -]/g,"_")}});
-document.title="widths "+e.scrollWidth+" "+e.clientWidth+" "+w.innerWidth+" "+(c?c.offsetWidth:0)+" least "+least.toFixed(1)+" "+where+" | "+d.title'
-for state in warning countdown clear; do
+document.title="widths "+e.scrollWidth+" "+e.clientWidth+" "+w.innerWidth+" "+(c?c.offsetWidth:0)+" "+fewest+" "+overlaps+" least "+least.toFixed(1)+" "+where+" | "+d.title'
+for state in warning countdown clear days; do
     case $state in
     warning) title="WARNING 8 km - Corvane" ;;
     countdown) title="STAY IN 12 min - Corvane" ;;
-    clear) title="All clear - Corvane" ;;
+    clear | days) title="All clear - Corvane" ;;
     esac
     for width in 400 1400; do
         cat >"probe-$state-$width.html" <<HTML
@@ -72,10 +93,14 @@ HTML
         set -- ${read_back%% | *}
         [ "$3" -eq "$width" ] || fail "the viewport is $3 px, not $width"
         [ "$1" -eq "$2" ] || fail "at $width px the $state page is $1 px wide in $2: it scrolls sideways"
-        # A cell's sentence reads across the page, not a word a line in a narrow column.
-        [ "$width" -gt 400 ] || [ "$4" -ge 300 ] || fail "at $width px a cell's sentence is $4 px wide"
-        [ "$width" -gt 400 ] || python3 -c "import sys; sys.exit(float(sys.argv[1]) < 10)" "$6" ||
-            fail "at $width px the $state page has text of $6 px: $7"
+        # A cell's sentence reads across the page, not a word a line in a narrow column (the two days' strikes, far
+        # and scattered, make no cell).
+        [ "$width" -gt 400 ] || [ "$state" = days ] || [ "$4" -ge 300 ] || fail "at $width px a cell's sentence is $4 px wide"
+        [ "$width" -gt 400 ] || python3 -c "import sys; sys.exit(float(sys.argv[1]) < 10)" "$8" ||
+            fail "at $width px the $state page has text of $8 px: $9"
+        # Fewer time labels where the text is larger, never two over each other.
+        [ "$5" -ge 2 ] || fail "at $width px a chart of the $state page has $5 time labels"
+        [ "$6" -eq 0 ] || fail "at $width px the $state page's charts have $6 time labels over another or their edge"
         [ "${read_back#* | }" = "$title" ] || fail "the $state page's title is \"${read_back#* | }\", not \"$title\""
         chrome --allow-file-access-from-files --window-size="$width,3000" --hide-scrollbars \
             --screenshot="$work/$state-$width.png" "file://$work/probe-$state-$width.html" >/dev/null

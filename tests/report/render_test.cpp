@@ -13,7 +13,10 @@
 #include "report/render/render_html.h"
 #include "report/render/page_alert.h"
 #include "report/render/render_json.h"
+#include "report/render/render_charts.h"
+#include "report/render/render_radar.h"
 #include "report/render/render_svg.h"
+#include "report/render/time_axis.h"
 #include "report/figures/summary.h"
 #include "stream_cells.h"
 #include "work_dir.h"
@@ -210,6 +213,35 @@ TEST(Charts, FollowTheStrikesShownWithTicksAtRoundValues)
     EXPECT_NE(html.find("150&#8211;180 min"), std::string::npos);
 }
 
+// Over spans from minutes to a season, starting at round and odd times: the
+// time labels of each text size keep apart and inside the picture, a chart
+// has two at least where it has three ticks, and a narrow screen's are
+// among the others.
+TEST(Charts, TimeLabelsKeepApartAtEitherSizeOverAnySpan)
+{
+    constexpr double WIDTH = 700, LEFT = 56, RIGHT = 688;
+    for (int64_t span : {int64_t{20 * 60}, int64_t{2 * 3600}, int64_t{7 * 3600}, int64_t{86400}, int64_t{30 * 3600},
+                         int64_t{2 * 86400}, int64_t{4 * 86400 - 3600}, int64_t{10 * 86400}, int64_t{200 * 86400}})
+        for (int64_t start : {NOW - span, NOW - span + 7 * 60 + 13, NOW - span - 6 * 3600}) {
+            const std::vector<TimeTick> ticks = TimeTicks(start, start + span, LEFT, RIGHT, WIDTH);
+            for (const double px : {CHART_TEXT_PX, CHART_NARROW_TEXT_PX}) {
+                const bool narrow = px == CHART_NARROW_TEXT_PX;
+                double rightOfLast = -1;
+                size_t labels = 0;
+                for (const TimeTick& tick : ticks) {
+                    EXPECT_FALSE(tick.narrow && tick.label.empty()) << span << " from " << start;
+                    if (tick.label.empty() || (narrow && !tick.narrow)) continue;
+                    const LabelSpan at = LabelExtent(tick, px);
+                    EXPECT_GT(at.left, rightOfLast) << tick.label << " at " << px << " px, " << span << " s";
+                    EXPECT_GE(at.left, 0) << tick.label;
+                    EXPECT_LE(at.right, WIDTH) << tick.label;
+                    rightOfLast = at.right, ++labels;
+                }
+                EXPECT_GE(labels, ticks.size() >= 3 ? 2u : 1u) << span << " s from " << start << " at " << px << " px";
+            }
+        }
+}
+
 TEST(Page, AMonthOfStrikesStaysUnderTwoMegabytesAndSaysWhatIsShaded)
 {
     std::vector<Strike> strikes;
@@ -271,7 +303,7 @@ TEST(Page, ServedUpdatesInPlaceFromTheEventStreamInsteadOfReloading)
 }
 
 // A watched page's tab title carries the warning's state, and its script is
-// told of the state at each load (a page written once sounds nothing); the
+// given the state at each load (a page written once sounds nothing); the
 // words reach the script as string literals, nothing in them as code.
 TEST(Page, TheTabTitleAndTheAlertCarryTheWarningsState)
 {

@@ -56,7 +56,7 @@ struct StormScore {
     int identitySwitches = 0; // reported cells that followed one true cell, then another
     bool AllBoundsHold() const;
 };
-// cells: every cell the tracker told of, by now (its snapshot and the ended ones);
+// cells: every cell the tracker confirmed by now (its snapshot and the ended ones);
 // the score points into them.
 StormScore ScoreStorm(const StormCase& storm, const SeededStorm& seeded, const std::vector<CellView>& cells);
 

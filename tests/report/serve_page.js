@@ -60,7 +60,7 @@ function fail(message) { throw new Error(message); }
         if (pageLoads.filter(t => t === 'document').length !== 1) fail(`the page was loaded ${pageLoads}`);
         const last = after.alerted[after.alerted.length - 1] || [];
         if (last[0] !== 'warning' || last[1] !== after.title || !last[2].includes('5 km'))
-            fail(`the page's alert was not told of the warning: ${JSON.stringify(after.alerted)}`);
+            fail(`the page's alert was not given the warning: ${JSON.stringify(after.alerted)}`);
         if (!/notification/.test(after.done || '')) fail(`the warning begun in place did not notify: ${after.done}`);
 
         // A locked screen: the page frozen while the report moves on; shown

@@ -90,7 +90,7 @@ wait_for mqtt.txt "$topic warning"
 wait_for hook.txt '"state":"warning"'
 grep -q '/api/webhook/corvane-lightning {"state":"warning","reason":"Warning: go indoors now. Lightning 5 km SW at 12:10.' hook.txt ||
     fail "the webhook got $(cat hook.txt)"
-# Retained: a subscriber that comes later is told the state now.
+# Retained: a subscriber that comes later gets the state now.
 [ "$(mosquitto_sub -h 127.0.0.1 -p "$mqtt_port" -t "$topic" -C 1 -W 10)" = warning ] ||
     fail "the state was not retained on the broker"
 

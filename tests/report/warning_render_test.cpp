@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "report/render/render_charts.h"
+#include "report/render/render_radar.h"
 #include "report/render/render_svg.h"
 #include "report/figures/summary.h"
 #include "report/figures/warning_text.h"

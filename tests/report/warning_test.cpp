@@ -135,8 +135,10 @@ TEST(WarningNext, AThreatSeenGoneEndsTheCountdownNotTheHold)
     EXPECT_EQ(early.clearedAt, T0 + 14 * MIN);
     EXPECT_EQ(early.clearedBy.source, ThreatSource::Gone);
     EXPECT_EQ(early.reason.source, ThreatSource::Gone) << "the history keeps why";
-    EXPECT_EQ(Next(counting, goneAt(T0 + 14 * MIN), T0 + 14 * MIN, WarningSettings{}).state, WarningState::Countdown)
-        << "unless asked for, the clear time is waited out";
+    WarningSettings fullClear = settings;
+    fullClear.earlyClear = false;
+    EXPECT_EQ(Next(counting, goneAt(T0 + 14 * MIN), T0 + 14 * MIN, fullClear).state, WarningState::Countdown)
+        << "with --full-clear the clear time is waited out";
     const Warning cautious = Next(counting, [&] {
         Threat t = goneAt(T0 + 14 * MIN);
         t.caution = StrikeAt(T0 + 13 * MIN, 19);
@@ -191,15 +193,15 @@ TEST(StrikeThreat, TheNearestForCautionTheLatestWithinForWarning)
     threat.Add(Discharge(T0 + 120, 6, StrikeType::NegativeIC));
     threat.Add(Discharge(T0 + 180, 10));
     threat.Add(Discharge(T0 + 240, 40));
-    Threat t = threat.At(T0 + 300);
+    Threat t = threat.At(T0 + 300, false);
     EXPECT_EQ(t.warning.at, T0 + 180) << "read at 10 km: as likely within as not";
     EXPECT_EQ(t.caution.distanceKm, 6) << "noise is no lightning";
     EXPECT_EQ(t.nearestKm, 6);
-    EXPECT_EQ(threat.At(T0 + 330).warning.source, ThreatSource::None) << "each strike warns once, when it is new";
-    EXPECT_EQ(threat.At(T0 + 330).caution.distanceKm, 6);
-    t = threat.At(T0 + 30 * MIN + 150);
+    EXPECT_EQ(threat.At(T0 + 330, false).warning.source, ThreatSource::None) << "each strike warns once, when it is new";
+    EXPECT_EQ(threat.At(T0 + 330, false).caution.distanceKm, 6);
+    t = threat.At(T0 + 30 * MIN + 150, false);
     EXPECT_EQ(t.nearestKm, 10) << "the strikes of the last 30 minutes only";
-    t = threat.At(T0 + 60 * MIN);
+    t = threat.At(T0 + 60 * MIN, false);
     EXPECT_EQ(t.caution.source, ThreatSource::None);
     EXPECT_LT(t.nearestKm, 0);
 }
@@ -216,7 +218,7 @@ TEST(StrikeThreat, TheNearestIsKeptForTheClearTime)
         StrikeThreat threat{settings};
         threat.Add(Discharge(T0, 20));
         for (int64_t minute = 1; minute <= 60; ++minute) {
-            const Threat t = threat.At(T0 + minute * MIN);
+            const Threat t = threat.At(T0 + minute * MIN, false);
             const bool kept = minute < c.clearMinutes;
             EXPECT_EQ(t.caution.source, kept ? ThreatSource::Strike : ThreatSource::None)
                 << "lead " << c.leadMinutes << " min, clear " << c.clearMinutes << " min, at minute " << minute;
@@ -227,13 +229,15 @@ TEST(StrikeThreat, TheNearestIsKeptForTheClearTime)
 
 // A cloud flash read within the warning distance with no other discharge
 // within FLASH_COMPANY_KM lately cautions; company before or after it warns
-// (after: from when the flash fell); a ground stroke warns alone.
+// (after: from when the flash fell); a ground stroke warns alone, and so
+// does any flash near while a warning is in force.
 TEST(StrikeThreat, ALoneCloudFlashCautionsAndInCompanyWarns)
 {
     struct Case {
         const char* what;
         std::vector<Strike> strikes;
         int64_t warnsAt; // 0: none warns
+        bool inForce = false;
     };
     const Case cases[] = {
         {"a lone flash", {Discharge(T0, 6, StrikeType::NegativeIC)}, 0},
@@ -243,6 +247,7 @@ TEST(StrikeThreat, ALoneCloudFlashCautionsAndInCompanyWarns)
         {"a flash after one 25 km off", {Discharge(T0, 25), Discharge(T0 + 5 * MIN, 6, StrikeType::NegativeIC)}, 0},
         {"a flash, then one 15 km off", {Discharge(T0, 6, StrikeType::NegativeIC), Discharge(T0 + 4 * MIN, 15, StrikeType::NegativeIC)}, T0},
         {"a flash, then one too late", {Discharge(T0, 6, StrikeType::NegativeIC), Discharge(T0 + 11 * MIN, 15)}, 0},
+        {"a lone flash in a warning in force", {Discharge(T0, 6, StrikeType::NegativeIC)}, T0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -250,7 +255,7 @@ TEST(StrikeThreat, ALoneCloudFlashCautionsAndInCompanyWarns)
         int64_t warnedAt = 0;
         for (const Strike& s : c.strikes) {
             threat.Add(s);
-            const Threat t = threat.At(s.time);
+            const Threat t = threat.At(s.time, c.inForce);
             if (t.warning.source == ThreatSource::Strike) warnedAt = t.warning.at;
             EXPECT_EQ(t.caution.source, ThreatSource::Strike) << "every one cautions";
         }
@@ -303,6 +308,14 @@ TEST(CellThreat, ExpectsACellAtTheFirstMinuteItsChanceReachesTheThreshold)
 
 // The cell that made the threat is gone when seen moving away beyond the
 // reach of the warning distance, nothing within it lately, nothing else near.
+// Cloud flashes read at that bearing and distance, 20 s apart, from 9 minutes before T0.
+std::vector<Strike> ReadsAt(float bearingDeg, float km, int count)
+{
+    std::vector<Strike> reads;
+    for (int i = 0; i < count; ++i) reads.push_back({T0 - 9 * MIN + i * 20, bearingDeg, km, StrikeType::NegativeIC});
+    return reads;
+}
+
 TEST(GoneThreat, TheCellThatMadeItMovingAwayBeyondAndNothingElseNear)
 {
     const WarningSettings settings;
@@ -313,6 +326,7 @@ TEST(GoneThreat, TheCellThatMadeItMovingAwayBeyondAndNothingElseNear)
         std::vector<CellView> cells;
         std::vector<Strike> strikes; // before T0
         bool gone;
+        std::vector<CellView> before = {}; // seen at T0 - 2 min
     };
     CellView quietAway = away;
     quietAway.last = T0 - 20 * MIN;
@@ -320,6 +334,7 @@ TEST(GoneThreat, TheCellThatMadeItMovingAwayBeyondAndNothingElseNear)
         {"moving away at 20 km", {away}, {}, true},
         {"moving away at 14 km", {Cell(maker, {14, 0}, {40, 0}, 1, 3)}, {}, false},
         {"coming in at 20 km", {Cell(maker, {20, 0}, {-40, 0}, 1, 3)}, {}, false},
+        {"seen going, now coming back", {Cell(maker, {20, 0}, {-40, 0}, 1, 3)}, {}, false, {away}},
         {"standing at 20 km", {Cell(maker, {20, 0}, {0, 0}, 1, 3)}, {}, false},
         {"its track too loose to tell", {Cell(maker, {20, 0}, {40, 0}, 1, 30)}, {}, false},
         {"only quiet, never seen going while it struck", {quietAway}, {}, false},
@@ -328,13 +343,17 @@ TEST(GoneThreat, TheCellThatMadeItMovingAwayBeyondAndNothingElseNear)
         {"a strike within 10 km 5 min ago", {away}, {Discharge(T0 - 5 * MIN, 4)}, false},
         {"a strike within 10 km 12 min ago", {away}, {Discharge(T0 - 12 * MIN, 4)}, true},
         {"its own strike read at 9 km", {away}, {{T0 - 2 * MIN, 90, 9, StrikeType::NegativeCG}}, true},
+        // At its 3 a minute, 20 km off, about 3 of 10 minutes' strikes are read within 10 km by the scatter.
+        {"its own read at 9 km more often than its rate gives", {away}, ReadsAt(90, 9, 12), false},
+        {"a strike read at 7 km where it lies", {away}, {{T0 - 2 * MIN, 90, 7, StrikeType::NegativeCG}}, false},
         {"a strike 15 km off no cell explains", {away}, {{T0 - 2 * MIN, 270, 15, StrikeType::NegativeCG}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GoneThreat gone(settings);
-        for (const Strike& s : c.strikes) gone.Add(s);
         const ThreatReason latest{ThreatSource::Cell, T0 - MIN, 90, 19, 1};
+        if (!c.before.empty()) gone.Minute(c.before, latest, T0 - 2 * MIN);
+        for (const Strike& s : c.strikes) gone.Add(s);
         const ThreatReason reason = gone.Minute(c.cells, latest, T0);
         EXPECT_EQ(reason.source == ThreatSource::Gone, c.gone);
         if (c.gone) {
@@ -343,6 +362,35 @@ TEST(GoneThreat, TheCellThatMadeItMovingAwayBeyondAndNothingElseNear)
             EXPECT_NEAR(reason.distanceKm, 20, 0.5);
         }
     }
+}
+
+// The scatter of a cell going away holds no warning in force, and does not
+// bring back the one it ended early in the clear time after; a discharge it
+// does not explain, or one after another all clear, warns.
+TEST(GoneThreat, TheScatterOfTheCellThatWentBringsNoWarningBack)
+{
+    const WarningSettings settings;
+    GoneThreat gone(settings);
+    gone.Minute({Cell(CellIdOf(20000, 1), {20, 0}, {40, 0}, 1, 3)}, {}, T0);
+    const ThreatReason near{ThreatSource::Strike, T0, 90, 9, 0};
+    const ThreatReason elsewhere{ThreatSource::Strike, T0, 270, 9, 0};
+    Warning inForce;
+    inForce.state = WarningState::Countdown;
+    Warning clearedEarly;
+    clearedEarly.clearedAt = T0 - 5 * MIN;
+    clearedEarly.clearedBy = {ThreatSource::Gone, T0 - 5 * MIN, 90, 17, 1, T0 - 15 * MIN};
+    Warning byAnother = clearedEarly;
+    byAnother.clearedBy.cell = 2;
+    Warning clearedFull = clearedEarly;
+    clearedFull.clearedBy = {};
+    EXPECT_TRUE(gone.OnlyScatter(near, inForce, T0));
+    EXPECT_FALSE(gone.OnlyScatter(elsewhere, inForce, T0));
+    EXPECT_TRUE(gone.OnlyScatter(near, clearedEarly, T0));
+    EXPECT_FALSE(gone.OnlyScatter(elsewhere, clearedEarly, T0));
+    EXPECT_FALSE(gone.OnlyScatter(near, byAnother, T0));
+    EXPECT_FALSE(gone.OnlyScatter(near, clearedFull, T0));
+    EXPECT_FALSE(gone.OnlyScatter(near, clearedEarly, clearedEarly.clearedAt + settings.clearSeconds))
+        << "past the clear time since";
 }
 
 TEST(EdgeBand, LiesAroundWhereATestTurnsAndAnswersAsItOutside)
@@ -535,7 +583,7 @@ TEST(WarningBanner, SaysTheStateItsReasonAndTimesInWords)
     for (const Case& c : cases) EXPECT_EQ(WarningBanner(c.figures, Units{c.miles}), c.text);
 }
 
-// Told at a moment the reader's day is not, or after a cell's forecast has passed.
+// Worded at a moment the reader's day is not, or after a cell's forecast has passed.
 TEST(WarningBanner, DatesTimesOfAnotherDayAndSaysWhenACellIsLate)
 {
     const ThreatReason strike{ThreatSource::Strike, T0 + 31 * MIN, 225, 7, 0};

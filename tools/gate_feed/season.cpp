@@ -43,72 +43,82 @@ double PeakRate(Draw& draw)
     return draw.Uniform(4, 12);                   // strong
 }
 
-// A cell on a straight track that passes the station closestKm off at closestAt.
+// A cell moving from place at born on a straight track, one that never turns
+// (a builder may turn it later).
+SeasonCell Moving(SeasonCellKind kind, int64_t born, int64_t dies, Vec2 place, Vec2 velocity)
+{
+    SeasonCell cell{};
+    cell.kind = kind;
+    cell.born = born, cell.dies = dies;
+    cell.eastKm = place.east, cell.northKm = place.north;
+    cell.eastKmh = velocity.east, cell.northKmh = velocity.north;
+    cell.turnsAt = dies;
+    cell.turnedEastKmh = velocity.east, cell.turnedNorthKmh = velocity.north;
+    return cell;
+}
+
+// A straight line that passes the station closestKm off, on a side drawn
+// and either way along: its nearest point and its direction.
+struct LinePast {
+    Vec2 nearest, along;
+};
+
+LinePast DrawLinePast(Draw& draw, double closestKm)
+{
+    const double side = draw.Uniform(0, 2 * PI), turn = draw.Chance(0.5) ? 1 : -1;
+    return {closestKm * Vec2{std::sin(side), std::cos(side)}, Vec2{turn * std::cos(side), -turn * std::sin(side)}};
+}
+
+// A cell on the line at speed, at its nearest point at closestAt, born approachSeconds before.
+SeasonCell OnLine(SeasonCellKind kind, const LinePast& line, double speed, int64_t closestAt, double approachSeconds,
+                  int64_t dies)
+{
+    const Vec2 velocity = speed * line.along;
+    return Moving(kind, closestAt - static_cast<int64_t>(approachSeconds), dies,
+                  line.nearest - (approachSeconds / 3600) * velocity, velocity);
+}
+
+// A cell passing the station 0 to 40 km off; some die out before they come near.
 SeasonCell Passing(Draw& draw, int64_t closestAt)
 {
     const double closestKm = draw.Uniform(0, 40), speed = draw.Uniform(20, 70);
-    const double side = draw.Uniform(0, 2 * PI), turn = draw.Chance(0.5) ? 1 : -1;
-    const double pointEast = closestKm * std::sin(side), pointNorth = closestKm * std::cos(side);
-    const double alongEast = turn * std::cos(side), alongNorth = -turn * std::sin(side);
+    const LinePast line = DrawLinePast(draw, closestKm);
     const double approachSeconds = HourSeconds(draw.Uniform(40, 110) / speed);
-    SeasonCell cell{};
-    cell.kind = SeasonCellKind::Passing;
-    cell.born = closestAt - static_cast<int64_t>(approachSeconds);
-    // Some die out before they come near.
-    cell.dies = draw.Chance(0.15) ? closestAt - static_cast<int64_t>(draw.Uniform(0, 2400))
-                                  : closestAt + static_cast<int64_t>(draw.Uniform(1200, 5400));
-    cell.eastKmh = speed * alongEast, cell.northKmh = speed * alongNorth;
-    cell.eastKm = pointEast - cell.eastKmh * approachSeconds / 3600;
-    cell.northKm = pointNorth - cell.northKmh * approachSeconds / 3600;
-    return cell;
+    const int64_t dies = draw.Chance(0.15) ? closestAt - static_cast<int64_t>(draw.Uniform(0, 2400))
+                                           : closestAt + static_cast<int64_t>(draw.Uniform(1200, 5400));
+    return OnLine(SeasonCellKind::Passing, line, speed, closestAt, approachSeconds, dies);
 }
 
 SeasonCell Born(Draw& draw, SeasonCellKind kind, int64_t born, double nearKm, double farKm, double slowKmh,
                 double fastKmh, double shortestMin, double longestMin)
 {
-    SeasonCell cell{};
-    cell.kind = kind;
-    cell.born = born;
-    cell.dies = born + static_cast<int64_t>(draw.Uniform(shortestMin, longestMin) * 60);
+    const int64_t dies = born + static_cast<int64_t>(draw.Uniform(shortestMin, longestMin) * 60);
     const double at = draw.Uniform(0, 2 * PI), distance = std::sqrt(draw.Uniform(nearKm * nearKm, farKm * farKm));
-    cell.eastKm = distance * std::sin(at), cell.northKm = distance * std::cos(at);
     const double heading = draw.Uniform(0, 2 * PI), speed = draw.Uniform(slowKmh, fastKmh);
-    cell.eastKmh = speed * std::sin(heading), cell.northKmh = speed * std::cos(heading);
-    return cell;
+    return Moving(kind, born, dies, distance * Vec2{std::sin(at), std::cos(at)},
+                  speed * Vec2{std::sin(heading), std::cos(heading)});
 }
 
 // A cell aimed at the station that passes it 10 to 20 km off: half of them on
-// a straight track, half turning away 15 to 35 minutes before they would
-// have come nearest, after coming straight at it.
+// a straight track, half coming straight at it and turning onto that track
+// 15 to 35 minutes before they would have come nearest.
 SeasonCell NearMiss(Draw& draw, int64_t closestAt)
 {
     const double closestKm = draw.Uniform(10, 20), speed = draw.Uniform(25, 60);
-    const double side = draw.Uniform(0, 2 * PI), turn = draw.Chance(0.5) ? 1 : -1;
-    const double pointEast = closestKm * std::sin(side), pointNorth = closestKm * std::cos(side);
-    const double alongEast = turn * std::cos(side), alongNorth = -turn * std::sin(side);
-    SeasonCell cell{};
-    cell.kind = SeasonCellKind::NearMiss;
-    cell.dies = closestAt + static_cast<int64_t>(draw.Uniform(1200, 4800));
-    cell.turnedEastKmh = speed * alongEast, cell.turnedNorthKmh = speed * alongNorth;
-    if (draw.Chance(0.5)) {
-        const double approachSeconds = HourSeconds(draw.Uniform(40, 100) / speed);
-        cell.born = closestAt - static_cast<int64_t>(approachSeconds);
-        cell.turnsAt = cell.born;
-        cell.eastKm = pointEast - cell.turnedEastKmh * approachSeconds / 3600;
-        cell.northKm = pointNorth - cell.turnedNorthKmh * approachSeconds / 3600;
-        cell.eastKmh = cell.turnedEastKmh, cell.northKmh = cell.turnedNorthKmh;
-        return cell;
-    }
-    // Where it turns, on the track it ends on, and the straight line from there toward the station before.
+    const LinePast line = DrawLinePast(draw, closestKm);
+    const int64_t dies = closestAt + static_cast<int64_t>(draw.Uniform(1200, 4800));
+    if (draw.Chance(0.5))
+        return OnLine(SeasonCellKind::NearMiss, line, speed, closestAt, HourSeconds(draw.Uniform(40, 100) / speed),
+                      dies);
     const double turnSeconds = draw.Uniform(15, 35) * 60, beforeSeconds = draw.Uniform(30, 70) * 60;
-    cell.turnsAt = closestAt - static_cast<int64_t>(turnSeconds);
-    const double turnEast = pointEast - cell.turnedEastKmh * turnSeconds / 3600;
-    const double turnNorth = pointNorth - cell.turnedNorthKmh * turnSeconds / 3600;
-    const double turnKm = std::hypot(turnEast, turnNorth);
-    cell.eastKmh = -speed * turnEast / turnKm, cell.northKmh = -speed * turnNorth / turnKm;
-    cell.born = cell.turnsAt - static_cast<int64_t>(beforeSeconds);
-    cell.eastKm = turnEast - cell.eastKmh * beforeSeconds / 3600;
-    cell.northKm = turnNorth - cell.northKmh * beforeSeconds / 3600;
+    const SeasonCell after = OnLine(SeasonCellKind::NearMiss, line, speed, closestAt, turnSeconds, dies);
+    // Before the turn, the straight line toward the station to where it turns.
+    const Vec2 turnsAt{after.eastKm, after.northKm};
+    const Vec2 toward = (-speed / Length(turnsAt)) * turnsAt;
+    SeasonCell cell = Moving(SeasonCellKind::NearMiss, after.born - static_cast<int64_t>(beforeSeconds), dies,
+                             turnsAt - (beforeSeconds / 3600) * toward, toward);
+    cell.turnsAt = after.born;
+    cell.turnedEastKmh = after.eastKmh, cell.turnedNorthKmh = after.northKmh;
     return cell;
 }
 
@@ -120,7 +130,6 @@ SeasonCell Burst(Draw& draw, int64_t at)
     cell.groundShare = draw.Uniform(0.2, 0.5);
     cell.firstGroundAfter = 0;
     cell.spreadKm = draw.Uniform(6, 15);
-    cell.turnsAt = cell.dies;
     return cell;
 }
 
@@ -139,10 +148,6 @@ SeasonCell NewCell(Draw& draw, const SeasonMix& mix, int64_t dayStart)
     case SeasonCellKind::NearMiss: cell = NearMiss(draw, at); break;
     case SeasonCellKind::StandingFar: cell = Born(draw, SeasonCellKind::StandingFar, at, 12, 30, 0, 3, 60, 240); break;
     case SeasonCellKind::Burst: return Burst(draw, at);
-    }
-    if (cell.kind != SeasonCellKind::NearMiss) {
-        cell.turnsAt = cell.dies;
-        cell.turnedEastKmh = cell.eastKmh, cell.turnedNorthKmh = cell.northKmh;
     }
     cell.peakPerMinute = PeakRate(draw);
     cell.groundShare = draw.Uniform(0.2, 0.4);
