@@ -38,6 +38,7 @@ protected:
     // strike_polling.cpp
     void StartPolling();
     void PollGate();
+    void HandOnTakenRecords();
     void StopPolling();
     void OnTimer(UINT_PTR timerId);
 

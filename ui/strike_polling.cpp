@@ -45,19 +45,26 @@ void CStrikeDlg::PollGate()
 {
     POLL_TRACE(TraceMark::CycleStart);
     m_gateReader.LookOnTheTimer();
-    if (!m_gateReader.Taken().Empty()) {
-        WindowReceivers receivers(*this);
-        m_list.SetRedraw(FALSE);
-        HandleTakenRecords(m_gateReader.Taken(), receivers);
-        m_list.SetRedraw(TRUE);
-    }
+    HandOnTakenRecords();
     POLL_TRACE(TraceMark::CycleEnd);
 }
 
+void CStrikeDlg::HandOnTakenRecords()
+{
+    if (m_gateReader.Taken().Empty()) return;
+    WindowReceivers receivers(*this);
+    m_list.SetRedraw(FALSE);
+    HandleTakenRecords(m_gateReader.Taken(), receivers);
+    m_list.SetRedraw(TRUE);
+}
+
+// What the reader's thread took after the last tick is listed and logged
+// still: its timer message would come after the window has gone.
 void CStrikeDlg::StopPolling()
 {
     KillTimer(m_timerId);
     m_gateReader.Stop();
+    HandOnTakenRecords();
     gateRegion.Close();
 }
 
