@@ -101,12 +101,15 @@ void LookAgain(const volatile char* gate, char (&look)[GATE_SCRATCH_SIZE], Recor
 // once, once a later look finds its successor.
 void LookAtGate(const volatile char* gate, RecordQueue& taken, LookClock& clock)
 {
+    // Before the copy: a thread held back between the two would date its
+    // copy later than it was taken, and the host may be held as long.
+    const long long copiedAt = clock.Microseconds();
     char look[GATE_SCRATCH_SIZE];
     CopyGateText(gate, look);
     ParseGateText(look, gateRecord);
     if (gateRecord.sequence == lastSequence) return;
     if (std::strcmp(look, gateLooks.kept) == 0) {
-        if (clock.Microseconds() - gateLooks.keptAt >= SETTLED_AFTER_US) Take(look, gateRecord, taken);
+        if (copiedAt - gateLooks.keptAt >= SETTLED_AFTER_US) Take(look, gateRecord, taken);
         return;
     }
     if (gateLooks.keptWhole && gateLooks.keptRecord.sequence == gateRecord.sequence) CaughtWriting();

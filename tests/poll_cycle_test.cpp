@@ -37,7 +37,21 @@ public:
     std::size_t pauses = 0;
     long long now = 0;
 
-    long long Microseconds() override { return now; }
+    // The next reading of the clock runs this write, and comes this much
+    // later: the looking thread held back, the host going on meanwhile.
+    std::function<void()> atNextReading;
+    long long heldBack = 0;
+
+    long long Microseconds() override
+    {
+        if (atNextReading) {
+            std::function<void()> write = atNextReading;
+            atNextReading = nullptr;
+            write();
+            now += heldBack;
+        }
+        return now;
+    }
     void Wait() override
     {
         ++pauses;
@@ -504,6 +518,22 @@ TEST_F(PollCycle, TheSettlingLookIsDueTenMillisecondsAfterTheCopyKept)
         const long long due = SettlingLookAt();
         EXPECT_EQ(due == 0 ? NONE : due - host.now, c.dueAfterTheLast) << c.name;
     }
+}
+
+// A host held in mid-record for a look's pause leaves a copy that reads as
+// whole; a look soon after that finds it still, and whose thread is then
+// held back while the host finishes, must not take it as settled.
+TEST_F(PollCycle, ALookHeldBackAfterItsCopyTakesNoRecordThatWasStillBeingWritten)
+{
+    Write(CG_25KM);
+    ASSERT_EQ(Poll(), (Calls{"row  +CG 25.000000", "csv  +CG 25.000000"}));
+    const char* const written = "6,2026,6,5,25690,905,44,0,0,0,0,0,0,0,0";
+    Write("6,2026,6,5,25690,905,25,0,0,0,0,0,0,0,0"); // held before its distance
+    EXPECT_TRUE(Tick().empty());
+    host.atNextReading = [&] { Write(written); };
+    host.heldBack = SETTLED_AFTER_US + 2000;
+    EXPECT_TRUE(Tick(3000).empty()) << "the copy taken before the host went on";
+    EXPECT_EQ(Tick(), (Calls{"row  +CG 44.000000", "csv  +CG 44.000000"}));
 }
 
 } // namespace
