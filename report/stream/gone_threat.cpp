@@ -123,23 +123,35 @@ ThreatReason GoneThreat::Minute(const std::vector<CellView>& cells, const Threat
         if (!cell.ended && now - cell.last <= GONE_ACTIVE_SECONDS && !SeenGoing(cell.id))
             seenGoing_.push_back({cell.id, now});
     }
+    blockers_ = 0;
     if (latest.source == ThreatSource::None) return {};
     const CellView* maker = Maker(cells, latest);
+    blockers_ = BlockersOf(cells, maker, now);
+    if (blockers_ != 0) return {};
+    const Vec2 place = PlaceAt(*maker, now);
+    return {ThreatSource::Gone, now, BearingOf(place), DistanceOf(place), CellNumber(maker->id), lastNearAt_};
+}
+
+unsigned GoneThreat::BlockersOf(const std::vector<CellView>& cells, const CellView* maker, int64_t now) const
+{
+    unsigned blockers = 0;
     // A cell standing, or only quiet (not seen moving away while it struck), cannot be seen to go.
-    if (maker == nullptr || !Gone(*maker, now, settings_) || !SeenGoing(maker->id)) return {};
+    if (maker == nullptr) blockers |= GONE_NO_MAKER;
+    if (maker != nullptr && !MovingAway(*maker, now)) blockers |= GONE_MAKER_NOT_AWAY;
+    if (maker != nullptr && !BeyondReach(*maker, now, settings_)) blockers |= GONE_MAKER_WITHIN;
+    if (maker != nullptr && Gone(*maker, now, settings_) && !SeenGoing(maker->id)) blockers |= GONE_MAKER_QUIET;
     for (const CellView& cell : cells)
         if (&cell != maker && !Gone(cell, now, settings_) && !BeyondReachFor(cell, now, settings_.clearSeconds, settings_))
-            return {};
+            blockers |= GONE_OTHER_CELL;
     for (const Strike& s : recent_) {
         const Vec2 place = PlaneOfLogged(s.bearingDeg, s.distanceKm);
         const ThreatReason read{ThreatSource::Strike, s.time, s.bearingDeg, s.distanceKm, 0, 0};
         // Lately within the distance, and not as the scatter of a cell moving away: not gone.
-        if (withinWarning_(s.distanceKm) && !Departing(read)) return {};
+        if (withinWarning_(s.distanceKm) && !Departing(read)) blockers |= GONE_NEAR_DISCHARGE;
         // Discharges near that no cell explains: a storm still forming.
         bool explained = false;
         for (const CellView& cell : cells) explained = explained || SigmasOff(cell, place, s.time) <= GATE_SIGMAS;
-        if (!explained) return {};
+        if (!explained) blockers |= GONE_UNEXPLAINED;
     }
-    const Vec2 place = PlaceAt(*maker, now);
-    return {ThreatSource::Gone, now, BearingOf(place), DistanceOf(place), CellNumber(maker->id), lastNearAt_};
+    return blockers;
 }

@@ -14,6 +14,18 @@
 #include "report/stream/strike_threat.h"
 #include "report/stream/warning.h"
 
+// Why the threat of a warning in force was not seen gone at a minute: the
+// checks it failed, a bit each (for the benchmarks that weigh them).
+enum GoneBlocker : unsigned {
+    GONE_NO_MAKER = 1,        // no cell explains the latest threat
+    GONE_MAKER_NOT_AWAY = 2,  // the maker not moving away
+    GONE_MAKER_WITHIN = 4,    // the maker not beyond reach
+    GONE_MAKER_QUIET = 8,     // the maker gone, but not seen so while still striking
+    GONE_OTHER_CELL = 16,     // another cell could come within reach in the clear time
+    GONE_NEAR_DISCHARGE = 32, // a discharge within the distance lately, not the scatter of one moving away
+    GONE_UNEXPLAINED = 64,    // a discharge near that no cell explains
+};
+
 class GoneThreat {
 public:
     explicit GoneThreat(const WarningSettings& settings);
@@ -28,6 +40,8 @@ public:
     // that ended it early within the clear time since (a cell forming near
     // still warns: it comes in nearer, or more often than scatter).
     bool OnlyScatter(const ThreatReason& strike, const Warning& warning, int64_t now) const;
+    // The checks the last minute's threat failed (GoneBlocker bits); 0 when seen gone or none in force.
+    unsigned Blockers() const { return blockers_; }
 
 private:
     WarningSettings settings_;
@@ -35,6 +49,7 @@ private:
     int64_t lastNearAt_ = 0;         // the latest discharge likely within the warning distance
     std::deque<Strike> recent_;      // read within GONE_FORMING_KM, the last GONE_QUIET_SECONDS
     std::vector<CellView> departing_; // moving away and beyond reach, at the last minute
+    unsigned blockers_ = 0;
     // Cells seen so while still striking, and when: one gone quiet since is
     // not only quiet, it went.
     std::deque<std::pair<int, int64_t>> seenGoing_;
@@ -47,4 +62,5 @@ private:
     bool Departing(const ThreatReason& strike, int cell = 0) const;
     bool Explains(const CellView& cell, const ThreatReason& strike) const;
     double ScatterAllowed(const CellView& cell) const;
+    unsigned BlockersOf(const std::vector<CellView>& cells, const CellView* maker, int64_t now) const;
 };

@@ -33,6 +33,8 @@ public:
     const Warning& Now() const { return warning_; }
     const Threat& ThreatNow() const { return threat_; }
     const std::vector<WarningPeriod>& Periods() const { return periods_; }
+    // Why the warning in force was not seen gone at the last whole minute (GoneBlocker bits).
+    unsigned GoneBlockers() const { return gone_.Blockers(); }
     // The state now and the periods that overlap from..to.
     WarningFigures Figures(int64_t from, int64_t to) const;
 
