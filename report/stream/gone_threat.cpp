@@ -54,6 +54,23 @@ const CellView* Maker(const std::vector<CellView>& cells, const ThreatReason& la
     return maker;
 }
 
+// Whether another cell could come within reach of the warning distance in
+// the clear time: a moving one by its forecast track, as a threat is
+// (CELL_CHANCE); a standing one, whose track is not known, drifting as fast
+// as a standing cell may, with six sigmas of its place.
+bool MayComeWithin(const CellView& cell, int64_t now, const WarningSettings& settings)
+{
+    if (BeyondReachFor(cell, now, settings.clearSeconds, settings)) return false;
+    if (cell.moving) {
+        for (int64_t t = now; t <= now + settings.clearSeconds; t += CELL_FORECAST_STEP_SECONDS)
+            if (CellChanceWithin(cell, t, settings.warningKm) >= CELL_CHANCE) return true;
+        return false;
+    }
+    const double wander = 6 * std::sqrt(cell.positionCov.ee + cell.positionCov.nn) +
+                          STATIONARY_KMH * Hours(now + settings.clearSeconds - cell.positionAt);
+    return DistanceOf(cell.position) - wander <= settings.warningKm + CELL_REACH_KM;
+}
+
 } // namespace
 
 GoneThreat::GoneThreat(const WarningSettings& settings) : settings_(settings), withinWarning_(settings.warningKm) {}
@@ -141,7 +158,7 @@ unsigned GoneThreat::BlockersOf(const std::vector<CellView>& cells, const CellVi
     if (maker != nullptr && !BeyondReach(*maker, now, settings_)) blockers |= GONE_MAKER_WITHIN;
     if (maker != nullptr && Gone(*maker, now, settings_) && !SeenGoing(maker->id)) blockers |= GONE_MAKER_QUIET;
     for (const CellView& cell : cells)
-        if (&cell != maker && !Gone(cell, now, settings_) && !BeyondReachFor(cell, now, settings_.clearSeconds, settings_))
+        if (&cell != maker && !Gone(cell, now, settings_) && MayComeWithin(cell, now, settings_))
             blockers |= GONE_OTHER_CELL;
     for (const Strike& s : recent_) {
         const Vec2 place = PlaneOfLogged(s.bearingDeg, s.distanceKm);
