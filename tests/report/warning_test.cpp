@@ -340,6 +340,10 @@ TEST(GoneThreat, TheCellThatMadeItMovingAwayBeyondAndNothingElseNear)
         {"only quiet, never seen going while it struck", {quietAway}, {}, false},
         {"another standing 17 km off", {away, Cell(other, {0, -17}, {0, 0}, 1, 3)}, {}, false},
         {"another moving away too", {away, Cell(other, {-20, 0}, {-40, 0}, 1, 3)}, {}, true},
+        // Another on a track that comes within reach in the clear time; one that passes 30 km off; one standing 30 km off.
+        {"another coming in from 35 km", {away, Cell(other, {0, -35}, {0, 40}, 1, 3)}, {}, false},
+        {"another passing 30 km off", {away, Cell(other, {-30, -30}, {40, 0}, 1, 3)}, {}, true},
+        {"another standing 30 km off", {away, Cell(other, {0, -30}, {0, 0}, 1, 3)}, {}, true},
         {"a strike within 10 km 5 min ago", {away}, {Discharge(T0 - 5 * MIN, 4)}, false},
         {"a strike within 10 km 12 min ago", {away}, {Discharge(T0 - 12 * MIN, 4)}, true},
         {"its own strike read at 9 km", {away}, {{T0 - 2 * MIN, 90, 9, StrikeType::NegativeCG}}, true},
