@@ -65,14 +65,16 @@ TEST(WarningSeason, WarnsEarlierForTheTimeIndoorsWithFewerFalseAlarmsAndNoMoreSt
             << "bound missed: " << bound;
 
     // The all clear sooner than the 10 km alert's and than the whole clear
-    // time's, with no more true ground strikes in the area after it.
-    EXPECT_LT(ours.medianClearMinutes, tenKm.medianClearMinutes);
-    EXPECT_LT(ours.meanClearMinutes, tenKm.meanClearMinutes);
+    // time's, with no more true ground strikes in the area after it (here
+    // 4 and 6 minutes sooner than the alert's, median and mean; 6 and 8 than
+    // the whole clear time's).
+    EXPECT_LT(ours.medianClearMinutes, tenKm.medianClearMinutes - 3);
+    EXPECT_LT(ours.meanClearMinutes, tenKm.meanClearMinutes - 5);
     WarningSettings fullClear = settings;
     fullClear.earlyClear = false;
     const WarningScore full = ScoreMethods(strikes, season, fullClear)[0];
-    EXPECT_LT(ours.medianClearMinutes, full.medianClearMinutes - 3);
-    EXPECT_LT(ours.meanClearMinutes, full.meanClearMinutes - 3);
+    EXPECT_LT(ours.medianClearMinutes, full.medianClearMinutes - 5);
+    EXPECT_LT(ours.meanClearMinutes, full.meanClearMinutes - 5);
 }
 
 } // namespace
