@@ -316,8 +316,7 @@ int main(int argc, char** argv)
         AddSeason(season, read, settings, rows);
     }
     PrintBreakdown(rows);
-    PrintBlockers(rows, MOVING);
-    PrintBlockers(rows, EARLY);
+    for (int e = 0; e < ENDINGS; ++e) PrintBlockers(rows, static_cast<Ending>(e));
     std::printf("\nThe ceiling, against the 10 km alert's own median and mean (warning-eval):\n\n"
                 "| moving-away warnings end | of | median | mean |\n|---|---|---|---|\n");
     PrintCeiling(rows, "as now", [](const Row& r) { return r.ours; });
