@@ -3,14 +3,15 @@
 # month of logs (1,000,000 lines, its share of corvane-report's time, on one
 # core), and the evaluation against the proximity alert on the tuning seeds
 # (1 to 3, 11 to 13, 21 to 23, 31 to 33, 41 to 49), with and without the
-# early all clear, and on seeds never used in tuning (8001 to 8008).
+# early all clear, where the all clear's minutes go on them (warning-clear),
+# and on seeds never used in tuning (8101 to 8108; 8001 to 8008, looked at before).
 # Prints the figures and the tables, a line a season and the bounds missed.
 #   bench/warning_bench.sh        (WARNING_RUNS=5 by default)
 set -eu
 cd "$(dirname "$0")/.."
 runs=${WARNING_RUNS:-5}
 . bench/report_setup.sh
-native_bench warning warning-eval
+native_bench warning warning-eval warning-clear
 month_of_logs
 time_month_reports "$runs"
 
@@ -19,5 +20,10 @@ echo "== the evaluation: the tuning seeds, 80 days each"
 "$root/build/native/warning-eval" --days 80 $tuning
 echo "== the tuning seeds with --full-clear"
 "$root/build/native/warning-eval" --days 80 --full-clear $tuning
-echo "== seeds never used in tuning: 8001 to 8008, 80 days each"
+echo "== where the all clear's minutes go, on the tuning seeds"
+"$root/build/native/warning-clear" --days 80 $tuning
+echo "== seeds never used in tuning: 8101 to 8108, 80 days each"
+"$root/build/native/warning-eval" --days 80 8101 8102 8103 8104 8105 8106 8107 8108
+"$root/build/native/warning-eval" --days 80 --full-clear 8101 8102 8103 8104 8105 8106 8107 8108
+echo "== seeds never tuned on, looked at before: 8001 to 8008"
 "$root/build/native/warning-eval" --days 80 8001 8002 8003 8004 8005 8006 8007 8008
