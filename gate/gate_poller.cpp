@@ -111,6 +111,11 @@ void CGateReader::LookWhileRecordsCome()
         POLL_TRACE(TraceMark::LookStart);
         bool news;
         long long settling;
+        // Records waiting in the queue: the window was told of them. Told
+        // again at every look while its thread drew, it lost whole ticks under
+        // load (posted messages put off its drawing); its own timer hands on,
+        // at the latest a tick on, what it was not told of.
+        const bool waiting = !taken_.Empty();
         {
             std::lock_guard<std::mutex> lock(looking_);
             news = Look();
@@ -118,7 +123,7 @@ void CGateReader::LookWhileRecordsCome()
         }
         quiet = news ? 0 : quiet + 1;
         const bool queued = !taken_.Empty();
-        if (queued) ::PostMessageA(window_, WM_TIMER, POLL_TIMER_ID, 0);
+        if (queued && !waiting) ::PostMessageA(window_, WM_TIMER, POLL_TIMER_ID, 0);
         POLL_TRACE(queued ? TraceMark::LookEndQueued : TraceMark::LookEnd);
         const long long now = clock_->Microseconds();
         if (settling != 0 && settling < start + period) {
