@@ -36,8 +36,9 @@ void Stream::Feed(const Strike& strike)
     tracker_.Add(strike);
     strikes_.Add(strike);
     gone_.Add(strike);
-    // A discharge near enough to warn does so when it falls, not at the next minute.
-    if (strike.type != StrikeType::Noise && withinWarning_(strike.distanceKm))
+    // A discharge near enough to warn does so when it falls, not at the next
+    // minute; so does the company that lets a lone flash warn.
+    if ((strike.type != StrikeType::Noise && withinWarning_(strike.distanceKm)) || strikes_.BringsCompany(strike))
         LookAt(strike.time, false);
 }
 

@@ -51,6 +51,12 @@ void StrikeThreat::Add(const Strike& strike)
     unseen_.push_back(strike);
 }
 
+bool StrikeThreat::BringsCompany(const Strike& s) const
+{
+    return loneFlash_ && s.type != StrikeType::Noise && s.distanceKm <= FLASH_COMPANY_KM &&
+           s.time - loneFlash_->time <= FLASH_COMPANY_SECONDS;
+}
+
 Threat StrikeThreat::At(int64_t now, bool inForce)
 {
     Threat threat;

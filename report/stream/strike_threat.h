@@ -40,6 +40,9 @@ public:
     // (FLASH_COMPANY_KM) unless a warning is in force (the storm is known
     // then: a flash near keeps it); cells left out.
     Threat At(int64_t now, bool inForce);
+    // Whether a strike just added is company for a lone flash waiting: looked
+    // at when it falls, the flash warns then, not at the next minute.
+    bool BringsCompany(const Strike& strike) const;
 
 private:
     WarningSettings settings_;

@@ -94,6 +94,23 @@ TEST(Stream, PeriodsFollowOneAnotherAndWarnAtTheStrike)
     EXPECT_EQ(stream.Now().clearedAt, t0 + 1234 + settings.clearSeconds);
 }
 
+TEST(Stream, ALoneFlashWarnsWhenItsCompanyFallsNotAtTheNextMinute)
+{
+    // A cloud flash 6 km off cautions alone; a ground stroke read 12 km off
+    // (beyond the distance, it may well have fallen within) a few minutes
+    // later, between whole minutes, is its company: the warning is in force
+    // at that stroke.
+    const WarningSettings settings;
+    const int64_t t0 = 20000 * 86400LL + 12 * 3600 + 10;
+    Stream stream(settings);
+    stream.Feed({t0, 90, 6, StrikeType::NegativeIC});
+    EXPECT_EQ(stream.Now().state, WarningState::Caution);
+    stream.Feed({t0 + 4 * 60 + 25, 90, 12, StrikeType::NegativeCG});
+    EXPECT_EQ(stream.Now().state, WarningState::Warning);
+    EXPECT_EQ(stream.Now().warnedSince, t0 + 4 * 60 + 25);
+    EXPECT_EQ(stream.Now().latest.at, t0) << "counted from the flash";
+}
+
 TEST(Stream, TheBannerGivesThePresentReasonThePeriodItsStart)
 {
     // A strong cell heading straight in from 60 km west at 50 km/h: its
