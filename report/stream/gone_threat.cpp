@@ -167,7 +167,7 @@ unsigned GoneThreat::BlockersOf(const std::vector<CellView>& cells, const CellVi
         if (withinWarning_(s.distanceKm) && !Departing(read)) blockers |= GONE_NEAR_DISCHARGE;
         // Discharges near that no cell explains: a storm still forming.
         bool explained = false;
-        for (const CellView& cell : cells) explained = explained || SigmasOff(cell, place, s.time) <= GATE_SIGMAS;
+        for (const CellView& cell : cells) explained = explained || SigmasOff(cell, place, s.time) <= GONE_OWN_SIGMAS;
         if (!explained) blockers |= GONE_UNEXPLAINED;
     }
     return blockers;

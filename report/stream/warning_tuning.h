@@ -26,8 +26,11 @@ constexpr double STANDING_CELL_CHANCE = 0.5;
 // this much beyond its uncertainty, its centre this many sigmas beyond the
 // reach of the warning distance, no discharge likely
 // within the distance for this long, no other cell that could come within
-// reach in the clear time, and no discharge near that no cell explains (a
-// storm still forming). Another cell comes within reach by its forecast
+// reach in the clear time, and no discharge near that no cell explains
+// within GONE_OWN_SIGMAS (a storm still forming: a far cell's scatter of
+// distance reaches near only in its tail; at the tracker's GATE_SIGMAS, one
+// more failure to warn and more area strikes after the all clear on the
+// tuning seeds). Another cell comes within reach by its forecast
 // track when it moves; a standing one, whose track is not known, by drifting
 // as fast as a standing cell may (STATIONARY_KMH) with six sigmas of its
 // place: on the tuning seeds, 2.3 minutes sooner (median and mean) than

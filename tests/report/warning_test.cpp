@@ -351,6 +351,10 @@ TEST(GoneThreat, TheCellThatMadeItMovingAwayBeyondAndNothingElseNear)
         {"its own read at 9 km more often than its rate gives", {away}, ReadsAt(90, 9, 12), false},
         {"a strike read at 7 km where it lies", {away}, {{T0 - 2 * MIN, 90, 7, StrikeType::NegativeCG}}, false},
         {"a strike 15 km off no cell explains", {away}, {{T0 - 2 * MIN, 270, 15, StrikeType::NegativeCG}}, false},
+        // 45 km off, the scatter of its distance reaches 15 km only at over two sigmas: a storm near, not its own.
+        {"moving away at 45 km", {Cell(maker, {45, 0}, {40, 0}, 1, 3)}, {}, true},
+        {"a flash read 15 km off that only the far tail of one 45 km off explains", {Cell(maker, {45, 0}, {40, 0}, 1, 3)},
+         {{T0 - 2 * MIN, 90, 15, StrikeType::NegativeIC}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -363,7 +367,7 @@ TEST(GoneThreat, TheCellThatMadeItMovingAwayBeyondAndNothingElseNear)
         if (c.gone) {
             EXPECT_EQ(reason.cell, 1);
             EXPECT_NEAR(reason.bearingDeg, 90, 1);
-            EXPECT_NEAR(reason.distanceKm, 20, 0.5);
+            EXPECT_NEAR(reason.distanceKm, DistanceOf(c.cells.front().position), 0.5);
         }
     }
 }
