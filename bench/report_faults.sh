@@ -50,7 +50,9 @@ FAULTS='1|report/stream/cell_view.cpp|Approaching and Receding swapped|s/Trend::
 35|report/reading/log_tail.cpp|a log rewritten to the same size not read again|s/size == offset_ && changedAt == changedAt_ &&/size == offset_ \&\&/
 36|report/stream/strike_threat.cpp|the nearest strike kept for the lead time, not the clear time|s/now - settings_\.clearSeconds/now - settings_.leadSeconds/
 37|report/stream/tracker_end.cpp|confirmed and unconfirmed cells'"'"' forget times swapped|s/confirmed \? LOSE_SECONDS : QUIET_END_SECONDS/confirmed ? QUIET_END_SECONDS : LOSE_SECONDS/
-38|report/stream/track_filter.cpp|a standing cell'"'"'s drift added to east twice, never to north|s/f\.cov\.nn \+= STANDING_DRIFT/f.cov.ee += STANDING_DRIFT/'
+38|report/stream/track_filter.cpp|a standing cell'"'"'s drift added to east twice, never to north|s/f\.cov\.nn \+= STANDING_DRIFT/f.cov.ee += STANDING_DRIFT/
+39|report/stream/stream.cpp|a lone flash'"'"'s company looked at only at the next minute|s/ \|\| strikes_\.BringsCompany\(strike\)\)/)/
+40|report/stream/gone_threat.cpp|a discharge near explained by any cell within the tracker'"'"'s gate|s/SigmasOff\(cell, place, s\.time\) <= GONE_OWN_SIGMAS;/SigmasOff(cell, place, s.time) <= GATE_SIGMAS;/'
 
 rm -rf "$work" && mkdir -p "$work/src"
 git archive HEAD | tar -x -C "$work/src"

@@ -66,7 +66,7 @@ TEST(WarningSeason, WarnsEarlierForTheTimeIndoorsWithFewerFalseAlarmsAndNoMoreSt
 
     // The all clear sooner than the 10 km alert's and than the whole clear
     // time's, with no more true ground strikes in the area after it (here
-    // 4 and 6 minutes sooner than the alert's, median and mean; 6 and 8 than
+    // 4 and 6 minutes sooner than the alert's, median and mean; 6 and 7 than
     // the whole clear time's).
     EXPECT_LT(ours.medianClearMinutes, tenKm.medianClearMinutes - 3);
     EXPECT_LT(ours.meanClearMinutes, tenKm.meanClearMinutes - 5);
