@@ -3,8 +3,9 @@
 // first true area ground strike one of them warned and the other did not:
 // the cell it came from (its kind, where it was born, how long before),
 // what ours showed then (its state, the all clear before and whether it
-// came early), when each warned, and the discharges read within 20 km in the
-// ten minutes before it.
+// came early), when each warned; then our periods about it, the cells the
+// warning knew at an early all clear in the half hour before, and the
+// discharges read within 20 km in the ten minutes before it.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
