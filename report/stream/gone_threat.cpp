@@ -9,14 +9,37 @@
 
 namespace {
 
+// The uncertainty of where a discharge of the cell at t is read: its place's and the scatter of its distance.
+Mat2 ReadCov(const CellView& cell, int64_t t)
+{
+    const double hours = Hours(t - cell.positionAt);
+    Mat2 cov = cell.positionCov + StrikeScatter(PlaceAt(cell, t));
+    if (cell.moving) cov = cov + (hours * hours) * cell.velocityCov;
+    return cov;
+}
+
 // How many sigmas a discharge read at place at t lies off the cell, read with the scatter of the cell's distance.
 double SigmasOff(const CellView& cell, Vec2 place, int64_t t)
 {
-    const double hours = Hours(t - cell.positionAt);
-    const Vec2 at = PlaceAt(cell, t);
-    Mat2 cov = cell.positionCov + StrikeScatter(at);
-    if (cell.moving) cov = cov + (hours * hours) * cell.velocityCov;
-    return std::sqrt(Sigmas2(place - at, cov));
+    return std::sqrt(Sigmas2(place - PlaceAt(cell, t), ReadCov(cell, t)));
+}
+
+// Whether the discharges read around the cell lately (within the tracker's
+// gate) lie about its tracked place, not all nearer the station: where they
+// do, the track has lost the cell, and its scatter excuses nothing.
+bool FitsItsStrikes(const CellView& cell, const std::deque<Strike>& around)
+{
+    double nearer = 0; // the sum of their distances' offsets from the cell's, in sigmas
+    int read = 0;
+    for (const Strike& s : around) {
+        const Vec2 place = PlaneOfLogged(s.bearingDeg, s.distanceKm);
+        if (SigmasOff(cell, place, s.time) > GATE_SIGMAS) continue;
+        const Vec2 at = PlaceAt(cell, s.time);
+        const Vec2 out = Outward(at);
+        nearer += Dot(place - at, out) / std::sqrt(VarianceAlong(ReadCov(cell, s.time), out));
+        ++read;
+    }
+    return read == 0 || nearer / std::sqrt(read) >= -GONE_FIT_SIGMAS;
 }
 
 bool MovingAway(const CellView& cell, int64_t now)
@@ -80,7 +103,9 @@ void GoneThreat::Add(const Strike& strike)
     if (strike.type == StrikeType::Noise) return;
     if (withinWarning_(strike.distanceKm)) lastNearAt_ = strike.time;
     if (strike.distanceKm <= GONE_FORMING_KM) recent_.push_back(strike);
+    around_.push_back(strike);
     while (!recent_.empty() && recent_.front().time <= strike.time - GONE_QUIET_SECONDS) recent_.pop_front();
+    while (!around_.empty() && around_.front().time <= strike.time - GONE_QUIET_SECONDS) around_.pop_front();
 }
 
 // How many of the cell's discharges of the last GONE_QUIET_SECONDS its rate
@@ -132,11 +157,12 @@ bool GoneThreat::SeenGoing(int id) const
 ThreatReason GoneThreat::Minute(const std::vector<CellView>& cells, const ThreatReason& latest, int64_t now)
 {
     while (!recent_.empty() && recent_.front().time <= now - GONE_QUIET_SECONDS) recent_.pop_front();
+    while (!around_.empty() && around_.front().time <= now - GONE_QUIET_SECONDS) around_.pop_front();
     departing_.clear();
     while (!seenGoing_.empty() && seenGoing_.front().second <= now - settings_.clearSeconds) seenGoing_.pop_front();
     for (const CellView& cell : cells) {
         if (!Gone(cell, now, settings_)) continue;
-        departing_.push_back(cell);
+        if (FitsItsStrikes(cell, around_)) departing_.push_back(cell);
         if (!cell.ended && now - cell.last <= GONE_ACTIVE_SECONDS && !SeenGoing(cell.id))
             seenGoing_.push_back({cell.id, now});
     }

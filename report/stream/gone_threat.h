@@ -48,7 +48,9 @@ private:
     LikelyWithin withinWarning_;
     int64_t lastNearAt_ = 0;         // the latest discharge likely within the warning distance
     std::deque<Strike> recent_;      // read within GONE_FORMING_KM, the last GONE_QUIET_SECONDS
-    std::vector<CellView> departing_; // moving away and beyond reach, at the last minute
+    std::deque<Strike> around_;      // read at any distance, the last GONE_QUIET_SECONDS
+    // Moving away and beyond reach at the last minute, their strikes read about their tracked places.
+    std::vector<CellView> departing_;
     unsigned blockers_ = 0;
     // Cells seen so while still striking, and when: one gone quiet since is
     // not only quiet, it went.

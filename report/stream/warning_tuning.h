@@ -54,3 +54,11 @@ constexpr double GONE_OWN_NEAREST_SHARE = 0.8;
 // And no more of them than the cell's rate gives by the scatter alone, by this
 // many sigmas of chance and one: more are another storm near.
 constexpr double GONE_SCATTER_MARGIN_SIGMAS = 2;
+// A cell's scatter excuses a discharge only where the discharges read about
+// it lately (within the tracker's GATE_SIGMAS) lie about its tracked place:
+// their distances' offsets from its, in sigmas, summed over the square root
+// of their number, no lower than this. Lower, they lie nearer the station
+// than the track: it has lost the cell (one tracked 24 km off whose strikes
+// were read 10 to 19 km off), and a strike read near is more likely the cell
+// than its scatter.
+constexpr double GONE_FIT_SIGMAS = 3;

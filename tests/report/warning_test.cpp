@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -316,6 +317,14 @@ std::vector<Strike> ReadsAt(float bearingDeg, float km, int count)
     return reads;
 }
 
+std::vector<Strike> LostTrack()
+{
+    std::vector<Strike> reads = ReadsAt(90, 12, 27);
+    reads.push_back({T0 - 2 * MIN + 10, 90, 9, StrikeType::NegativeCG});
+    std::sort(reads.begin(), reads.end(), [](const Strike& a, const Strike& b) { return a.time < b.time; });
+    return reads;
+}
+
 TEST(GoneThreat, TheCellThatMadeItMovingAwayBeyondAndNothingElseNear)
 {
     const WarningSettings settings;
@@ -350,6 +359,8 @@ TEST(GoneThreat, TheCellThatMadeItMovingAwayBeyondAndNothingElseNear)
         // At its 3 a minute, 20 km off, about 3 of 10 minutes' strikes are read within 10 km by the scatter.
         {"its own read at 9 km more often than its rate gives", {away}, ReadsAt(90, 9, 12), false},
         {"a strike read at 7 km where it lies", {away}, {{T0 - 2 * MIN, 90, 7, StrikeType::NegativeCG}}, false},
+        // Its strikes read 12 km off, nearer than it all the while: the track has lost it, and the 9 km one may be it.
+        {"its own read at 9 km, its others all nearer than its track", {away}, LostTrack(), false},
         {"a strike 15 km off no cell explains", {away}, {{T0 - 2 * MIN, 270, 15, StrikeType::NegativeCG}}, false},
         // 45 km off, the scatter of its distance reaches 15 km only at over two sigmas: a storm near, not its own.
         {"moving away at 45 km", {Cell(maker, {45, 0}, {40, 0}, 1, 3)}, {}, true},
