@@ -5,8 +5,8 @@
 # (1 to 3, 11 to 13, 21 to 23, 31 to 33, 41 to 49), with and without the
 # early all clear, where the all clear's minutes go on them (warning-clear),
 # the episodes one of ours and the 10 km alert warned of and the other did not
-# (warning-misses), and on seeds never used in tuning (8201 to 8208; 8101 to
-# 8108 and 8001 to 8008, looked at before).
+# (warning-misses), and on seeds never used in tuning (8301 to 8308; 8201 to
+# 8208, 8101 to 8108 and 8001 to 8008, looked at before).
 # Prints the figures and the tables, a line a season and the bounds missed.
 #   bench/warning_bench.sh        (WARNING_RUNS=5 by default)
 set -eu
@@ -26,7 +26,10 @@ echo "== where the all clear's minutes go, on the tuning seeds"
 "$root/build/native/warning-clear" --days 80 $tuning
 echo "== the episodes only one of ours and the 10 km alert warned of, on the tuning seeds"
 "$root/build/native/warning-misses" --days 80 $tuning
-echo "== seeds never used in tuning: 8201 to 8208, 80 days each"
+echo "== seeds never used in tuning: 8301 to 8308, 80 days each"
+"$root/build/native/warning-eval" --days 80 8301 8302 8303 8304 8305 8306 8307 8308
+"$root/build/native/warning-eval" --days 80 --full-clear 8301 8302 8303 8304 8305 8306 8307 8308
+echo "== seeds never tuned on, looked at before: 8201 to 8208, 80 days each"
 "$root/build/native/warning-eval" --days 80 8201 8202 8203 8204 8205 8206 8207 8208
 "$root/build/native/warning-eval" --days 80 --full-clear 8201 8202 8203 8204 8205 8206 8207 8208
 echo "== seeds never tuned on, looked at before: 8101 to 8108, 80 days each"
