@@ -60,5 +60,6 @@ constexpr double GONE_SCATTER_MARGIN_SIGMAS = 2;
 // of their number, no lower than this. Lower, they lie nearer the station
 // than the track: it has lost the cell (one tracked 24 km off whose strikes
 // were read 10 to 19 km off), and a strike read near is more likely the cell
-// than its scatter.
+// than its scatter (on the tuning seeds, one failure to warn fewer; at 4 that
+// one is missed again, at 2 the all clear 0.1 minutes later by the mean).
 constexpr double GONE_FIT_SIGMAS = 3;
