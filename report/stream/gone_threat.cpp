@@ -126,10 +126,21 @@ bool GoneThreat::Explains(const CellView& cell, const ThreatReason& strike) cons
            SigmasOff(cell, PlaneOf(strike.bearingDeg, strike.distanceKm), strike.at) <= GONE_OWN_SIGMAS;
 }
 
+// Asked only where a cell's scatter may excuse a strike: weighing every
+// departing cell against all strikes of the last minutes each minute cost
+// the report as much again as all else.
+bool GoneThreat::FitsAt(std::size_t departing) const
+{
+    if (fits_.size() != departing_.size()) fits_.assign(departing_.size(), -1);
+    if (fits_[departing] < 0) fits_[departing] = FitsItsStrikes(departing_[departing], aroundAtMinute_);
+    return fits_[departing] == 1;
+}
+
 bool GoneThreat::Departing(const ThreatReason& strike, int cell) const
 {
-    for (const CellView& c : departing_) {
-        if ((cell != 0 && CellNumber(c.id) != cell) || !Explains(c, strike)) continue;
+    for (std::size_t i = 0; i < departing_.size(); ++i) {
+        const CellView& c = departing_[i];
+        if ((cell != 0 && CellNumber(c.id) != cell) || !Explains(c, strike) || !FitsAt(i)) continue;
         int read = 0;
         for (const Strike& s : recent_)
             read += withinWarning_(s.distanceKm) &&
@@ -159,13 +170,15 @@ ThreatReason GoneThreat::Minute(const std::vector<CellView>& cells, const Threat
     while (!recent_.empty() && recent_.front().time <= now - GONE_QUIET_SECONDS) recent_.pop_front();
     while (!around_.empty() && around_.front().time <= now - GONE_QUIET_SECONDS) around_.pop_front();
     departing_.clear();
+    fits_.clear();
     while (!seenGoing_.empty() && seenGoing_.front().second <= now - settings_.clearSeconds) seenGoing_.pop_front();
     for (const CellView& cell : cells) {
         if (!Gone(cell, now, settings_)) continue;
-        if (FitsItsStrikes(cell, around_)) departing_.push_back(cell);
+        departing_.push_back(cell);
         if (!cell.ended && now - cell.last <= GONE_ACTIVE_SECONDS && !SeenGoing(cell.id))
             seenGoing_.push_back({cell.id, now});
     }
+    if (!departing_.empty()) aroundAtMinute_ = around_;
     blockers_ = 0;
     if (latest.source == ThreatSource::None) return {};
     const CellView* maker = Maker(cells, latest);

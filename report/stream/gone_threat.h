@@ -49,8 +49,12 @@ private:
     int64_t lastNearAt_ = 0;         // the latest discharge likely within the warning distance
     std::deque<Strike> recent_;      // read within GONE_FORMING_KM, the last GONE_QUIET_SECONDS
     std::deque<Strike> around_;      // read at any distance, the last GONE_QUIET_SECONDS
-    // Moving away and beyond reach at the last minute, their strikes read about their tracked places.
+    // Moving away and beyond reach at the last minute; each excuses a strike
+    // only where its strikes then lay about its tracked place (fits_, worked
+    // out when first asked: 1 yes, 0 no, -1 not yet).
     std::vector<CellView> departing_;
+    std::deque<Strike> aroundAtMinute_;
+    mutable std::vector<signed char> fits_;
     unsigned blockers_ = 0;
     // Cells seen so while still striking, and when: one gone quiet since is
     // not only quiet, it went.
@@ -62,6 +66,7 @@ private:
     // gives): it tells no threat coming back. Of one cell only, by its
     // number, when cell is not 0.
     bool Departing(const ThreatReason& strike, int cell = 0) const;
+    bool FitsAt(std::size_t departing) const;
     bool Explains(const CellView& cell, const ThreatReason& strike) const;
     double ScatterAllowed(const CellView& cell) const;
     unsigned BlockersOf(const std::vector<CellView>& cells, const CellView* maker, int64_t now) const;
