@@ -27,16 +27,18 @@ double SigmasOff(const CellView& cell, Vec2 place, int64_t t)
 // Whether the discharges read around the cell lately (within the tracker's
 // gate) lie about its tracked place, not all nearer the station: where they
 // do, the track has lost the cell, and its scatter excuses nothing.
-bool FitsItsStrikes(const CellView& cell, const std::deque<Strike>& around)
+bool FitsItsStrikes(const CellView& cell, const std::deque<Strike>& around, std::size_t count)
 {
     double nearer = 0; // the sum of their distances' offsets from the cell's, in sigmas
     int read = 0;
-    for (const Strike& s : around) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const Strike& s = around[i];
         const Vec2 place = PlaneOfLogged(s.bearingDeg, s.distanceKm);
-        if (SigmasOff(cell, place, s.time) > GATE_SIGMAS) continue;
         const Vec2 at = PlaceAt(cell, s.time);
+        const Mat2 cov = ReadCov(cell, s.time);
+        if (std::sqrt(Sigmas2(place - at, cov)) > GATE_SIGMAS) continue;
         const Vec2 out = Outward(at);
-        nearer += Dot(place - at, out) / std::sqrt(VarianceAlong(ReadCov(cell, s.time), out));
+        nearer += Dot(place - at, out) / std::sqrt(VarianceAlong(cov, out));
         ++read;
     }
     return read == 0 || nearer / std::sqrt(read) >= -GONE_FIT_SIGMAS;
@@ -105,7 +107,6 @@ void GoneThreat::Add(const Strike& strike)
     if (strike.distanceKm <= GONE_FORMING_KM) recent_.push_back(strike);
     around_.push_back(strike);
     while (!recent_.empty() && recent_.front().time <= strike.time - GONE_QUIET_SECONDS) recent_.pop_front();
-    while (!around_.empty() && around_.front().time <= strike.time - GONE_QUIET_SECONDS) around_.pop_front();
 }
 
 // How many of the cell's discharges of the last GONE_QUIET_SECONDS its rate
@@ -132,7 +133,7 @@ bool GoneThreat::Explains(const CellView& cell, const ThreatReason& strike) cons
 bool GoneThreat::FitsAt(std::size_t departing) const
 {
     if (fits_.size() != departing_.size()) fits_.assign(departing_.size(), -1);
-    if (fits_[departing] < 0) fits_[departing] = FitsItsStrikes(departing_[departing], aroundAtMinute_);
+    if (fits_[departing] < 0) fits_[departing] = FitsItsStrikes(departing_[departing], around_, aroundAtMinute_);
     return fits_[departing] == 1;
 }
 
@@ -178,7 +179,7 @@ ThreatReason GoneThreat::Minute(const std::vector<CellView>& cells, const Threat
         if (!cell.ended && now - cell.last <= GONE_ACTIVE_SECONDS && !SeenGoing(cell.id))
             seenGoing_.push_back({cell.id, now});
     }
-    if (!departing_.empty()) aroundAtMinute_ = around_;
+    aroundAtMinute_ = around_.size();
     blockers_ = 0;
     if (latest.source == ThreatSource::None) return {};
     const CellView* maker = Maker(cells, latest);

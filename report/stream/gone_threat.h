@@ -5,6 +5,7 @@
 // a storm still forming, a cell that is only quiet).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -48,12 +49,14 @@ private:
     LikelyWithin withinWarning_;
     int64_t lastNearAt_ = 0;         // the latest discharge likely within the warning distance
     std::deque<Strike> recent_;      // read within GONE_FORMING_KM, the last GONE_QUIET_SECONDS
-    std::deque<Strike> around_;      // read at any distance, the last GONE_QUIET_SECONDS
+    // Read at any distance, the last GONE_QUIET_SECONDS before the last
+    // minute (the first aroundAtMinute_ of them) and since.
+    std::deque<Strike> around_;
+    std::size_t aroundAtMinute_ = 0;
     // Moving away and beyond reach at the last minute; each excuses a strike
     // only where its strikes then lay about its tracked place (fits_, worked
     // out when first asked: 1 yes, 0 no, -1 not yet).
     std::vector<CellView> departing_;
-    std::deque<Strike> aroundAtMinute_;
     mutable std::vector<signed char> fits_;
     unsigned blockers_ = 0;
     // Cells seen so while still striking, and when: one gone quiet since is
