@@ -37,15 +37,11 @@ int main(int argc, char** argv)
     std::vector<uint32_t> seeds;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--days" && i + 1 < argc)
-            days = std::atoi(argv[++i]);
-        else if (arg == "--full-clear")
+        if (arg == "--full-clear")
             settings.earlyClear = false;
         else if (arg == "--keep" && i + 1 < argc)
             keep = argv[++i];
-        else if (!arg.empty() && arg[0] != '-')
-            seeds.push_back(static_cast<uint32_t>(std::strtoul(arg.c_str(), nullptr, 10)));
-        else
+        else if (!TakeSeasonArg(argc, argv, i, days, seeds))
             return Fail(USAGE);
     }
     if (seeds.empty() || days < 1 || (!keep.empty() && seeds.size() > 1)) return Fail(USAGE);

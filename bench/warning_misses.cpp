@@ -120,15 +120,9 @@ int main(int argc, char** argv)
     int days = 80;
     WarningSettings settings;
     std::vector<uint32_t> seeds;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--days" && i + 1 < argc)
-            days = std::atoi(argv[++i]);
-        else if (!arg.empty() && arg[0] != '-')
-            seeds.push_back(static_cast<uint32_t>(std::strtoul(arg.c_str(), nullptr, 10)));
-        else
+    for (int i = 1; i < argc; ++i)
+        if (!TakeSeasonArg(argc, argv, i, days, seeds))
             return std::fprintf(stderr, "usage: warning-misses [--days N] SEED...\n"), 2;
-    }
     if (seeds.empty() || days < 1) return std::fprintf(stderr, "usage: warning-misses [--days N] SEED...\n"), 2;
     int oursOnly = 0, tenOnly = 0;
     for (uint32_t seed : seeds) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "report/reading/log_tail.h"
 #include "report/stream/stream.h"
@@ -248,4 +249,16 @@ std::vector<std::string> MissedBounds(const std::vector<WarningScore>& all, cons
     need(ours.strikesWithin60AfterAllClear <= tenKm.strikesWithin60AfterAllClear,
          "more area strikes within 60 min after an all clear");
     return missed;
+}
+
+bool TakeSeasonArg(int argc, char** argv, int& i, int& days, std::vector<uint32_t>& seeds)
+{
+    const std::string arg = argv[i];
+    if (arg == "--days" && i + 1 < argc) {
+        days = std::atoi(argv[++i]);
+        return true;
+    }
+    if (arg.empty() || arg[0] == '-') return false;
+    seeds.push_back(static_cast<uint32_t>(std::strtoul(arg.c_str(), nullptr, 10)));
+    return true;
 }

@@ -56,6 +56,10 @@ std::vector<WarningScore> ScoreMethods(const std::vector<Strike>& strikes, const
 // their points, held flat beyond them).
 double ProximityLeadAt(const std::vector<WarningScore>& proximity, double minutesUnderWarning);
 
+// Takes argv[i] when it is "--days N" (and N) or a seed, as the evaluation
+// tools take their seasons; false for anything else.
+bool TakeSeasonArg(int argc, char** argv, int& i, int& days, std::vector<uint32_t>& seeds);
+
 // The table of scores as Markdown, a line a method.
 std::string ScoreTable(const std::vector<WarningScore>& scores);
 // Ours against the 10 km alert, a line a season: its name, then ours and the alert's scores.
