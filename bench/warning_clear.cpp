@@ -11,18 +11,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "bench/warning_score.h"
 #include "report/stream/cell_threat.h"
 #include "report/stream/stream.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -297,16 +293,10 @@ int main(int argc, char** argv)
         options.days = days;
         options.year = 2026 + static_cast<uint32_t>(k);
         const Season season = MakeSeason(options);
-        const fs::path dir =
-            fs::temp_directory_path() / ("warning-clear-" + std::to_string(getpid()) + "-" + std::to_string(seeds[k]));
-        fs::create_directories(dir);
         std::string error;
         std::vector<Strike> read;
-        const bool ok = SeasonThroughLogs(season, dir.string(), read, error);
-        fs::remove_all(dir);
-        if (!ok) return std::fprintf(stderr, "warning-clear: %s\n", error.c_str()), 2;
-        if (read.size() != season.strikes.size())
-            return std::fprintf(stderr, "warning-clear: %zu strikes read of %zu\n", read.size(), season.strikes.size()), 2;
+        if (!SeasonThroughOwnLogs(season, "warning-clear", seeds[k], read, error))
+            return std::fprintf(stderr, "warning-clear: %s\n", error.c_str()), 2;
         AddSeason(season, read, settings, rows);
     }
     PrintBreakdown(rows);

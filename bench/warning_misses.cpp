@@ -10,17 +10,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "bench/warning_score.h"
 #include "report/stream/stream.h"
 #include "report/stream/tracker.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -130,16 +125,10 @@ int main(int argc, char** argv)
         options.seed = seed;
         options.days = days;
         const Season season = MakeSeason(options);
-        const fs::path dir =
-            fs::temp_directory_path() / ("warning-misses-" + std::to_string(getpid()) + "-" + std::to_string(seed));
-        fs::create_directories(dir);
         std::string error;
         std::vector<Strike> read;
-        const bool ok = SeasonThroughLogs(season, dir.string(), read, error);
-        fs::remove_all(dir);
-        if (!ok) return std::fprintf(stderr, "warning-misses: %s\n", error.c_str()), 2;
-        if (read.size() != season.strikes.size())
-            return std::fprintf(stderr, "warning-misses: %zu strikes read of %zu\n", read.size(), season.strikes.size()), 2;
+        if (!SeasonThroughOwnLogs(season, "warning-misses", seed, read, error))
+            return std::fprintf(stderr, "warning-misses: %s\n", error.c_str()), 2;
         Stream stream(settings);
         for (const Strike& s : read) stream.Feed(s);
         stream.Tick(read.back().time + settings.clearSeconds + 60);

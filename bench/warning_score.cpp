@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
 
 #include "report/reading/log_tail.h"
 #include "report/stream/stream.h"
@@ -261,4 +264,18 @@ bool TakeSeasonArg(int argc, char** argv, int& i, int& days, std::vector<uint32_
     if (arg.empty() || arg[0] == '-') return false;
     seeds.push_back(static_cast<uint32_t>(std::strtoul(arg.c_str(), nullptr, 10)));
     return true;
+}
+
+bool SeasonThroughOwnLogs(const Season& season, const std::string& tool, uint32_t seed, std::vector<Strike>& strikes,
+                          std::string& error)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / (tool + "-" + std::to_string(getpid()) + "-" + std::to_string(seed));
+    fs::create_directories(dir);
+    const bool ok = SeasonThroughLogs(season, dir.string(), strikes, error);
+    fs::remove_all(dir);
+    if (!ok) return false;
+    if (strikes.size() == season.strikes.size()) return true;
+    error = std::to_string(strikes.size()) + " strikes read of " + std::to_string(season.strikes.size());
+    return false;
 }

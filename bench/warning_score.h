@@ -47,6 +47,11 @@ constexpr double PROXIMITY_KM[] = {8, 10, 12, 14, 16, 20, 25};
 // Writes the season into dir as Corvane's logs and reads them back as the
 // report reads them; false with error when that fails.
 bool SeasonThroughLogs(const Season& season, const std::string& dir, std::vector<Strike>& strikes, std::string& error);
+// The same through a folder of this run's own under the temporary folder
+// (TOOL-PID-SEED), removed after, so that runs side by side keep apart; also
+// false when a strike was lost on the way.
+bool SeasonThroughOwnLogs(const Season& season, const std::string& tool, uint32_t seed, std::vector<Strike>& strikes,
+                          std::string& error);
 // Ours, then the proximity alert at each distance, all from the same strikes.
 std::vector<WarningScore> ScoreMethods(const std::vector<Strike>& strikes, const Season& season,
                                        const WarningSettings& settings);
