@@ -26,10 +26,10 @@ enum Ending { EARLY, MOVING, DIED_NEAR, STANDING, OVERHEAD, MERGED, STRAY, ENDIN
 const char* const ENDING_NAMES[ENDINGS] = {"early (gone)",     "full: moving away",    "full: moving, died near",
                                            "full: standing",   "full: forming overhead", "full: merged, later storm",
                                            "full: burst or stray"};
-constexpr int BLOCKERS = 7;
+constexpr int BLOCKERS = 8;
 const char* const BLOCKER_NAMES[BLOCKERS] = {"no maker", "maker not moving away", "maker within reach",
                                              "maker only quiet", "another cell within reach",
-                                             "discharge near, not scatter", "discharge unexplained"};
+                                             "discharge near, not scatter", "discharge unexplained", "not yet steady"};
 
 struct OurSpan {
     int64_t start = 0, end = 0;

@@ -70,7 +70,7 @@ bool StrikesAsAThreat(const CellView& cell, int64_t now)
 ThreatReason CellReason(const CellView& cell, int64_t at, int64_t now)
 {
     const Vec2 nowAt = PlaceAt(cell, now);
-    return {ThreatSource::Cell, at, BearingOf(nowAt), DistanceOf(nowAt), CellNumber(cell.id)};
+    return {ThreatSource::Cell, at, BearingOf(nowAt), DistanceOf(nowAt), CellNumber(cell.id), 0, cell.last};
 }
 
 } // namespace

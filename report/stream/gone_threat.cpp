@@ -1,5 +1,6 @@
 #include "report/stream/gone_threat.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "report/stream/cell_threat.h"
@@ -44,24 +45,31 @@ bool FitsItsStrikes(const CellView& cell, const std::deque<Strike>& around, std:
     return read == 0 || nearer / std::sqrt(read) >= -GONE_FIT_SIGMAS;
 }
 
-bool MovingAway(const CellView& cell, int64_t now)
+bool MovingAway(const CellView& cell, int64_t now, double sigmas)
 {
     if (!cell.moving) return false;
     const Vec2 out = Outward(PlaceAt(cell, now));
     const double sigma = std::sqrt(std::fmax(VarianceAlong(cell.velocityCov, out), 0));
-    return Dot(cell.velocity, out) - GONE_SIGMAS * sigma >= GONE_RECEDING_KMH;
+    return Dot(cell.velocity, out) - sigmas * sigma >= GONE_RECEDING_KMH;
 }
 
-bool BeyondReach(const CellView& cell, int64_t now, const WarningSettings& settings)
+bool Beyond(const CellView& cell, int64_t now, double km, double sigmas)
 {
     const Vec2 place = PlaceAt(cell, now);
     const double sigma = std::sqrt(std::fmax(VarianceAlong(cell.positionCov, Outward(place)), 0));
-    return DistanceOf(place) - GONE_SIGMAS * sigma >= settings.warningKm + CELL_REACH_KM;
+    return DistanceOf(place) - sigmas * sigma >= km;
 }
 
 bool Gone(const CellView& cell, int64_t now, const WarningSettings& settings)
 {
-    return MovingAway(cell, now) && BeyondReach(cell, now, settings);
+    return MovingAway(cell, now, GONE_SIGMAS) && Beyond(cell, now, settings.warningKm, GONE_SIGMAS);
+}
+
+// Surer still, and beyond its own lightning's reach: a strike read near may be its scatter.
+bool GoneFarEnoughToScatter(const CellView& cell, int64_t now, const WarningSettings& settings)
+{
+    return MovingAway(cell, now, GONE_SCATTER_SIGMAS) &&
+           Beyond(cell, now, settings.warningKm + CELL_REACH_KM, GONE_SCATTER_SIGMAS);
 }
 
 // The cell that made the threat: the one forecast, or the one that explains the strike best.
@@ -80,9 +88,9 @@ const CellView* Maker(const std::vector<CellView>& cells, const ThreatReason& la
 }
 
 // Whether another cell could come within reach of the warning distance in
-// the clear time: a moving one by its forecast track, as a threat is
-// (CELL_CHANCE); a standing one, whose track is not known, drifting as fast
-// as a standing cell may, with six sigmas of its place.
+// the clear time: a moving one by its forecast track, as a threat is (CELL_CHANCE); a
+// standing one, whose track is not known, drifting as fast as a standing cell
+// may, with GONE_STANDING_SIGMAS of its place.
 bool MayComeWithin(const CellView& cell, int64_t now, const WarningSettings& settings)
 {
     if (BeyondReachFor(cell, now, settings.clearSeconds, settings)) return false;
@@ -91,7 +99,7 @@ bool MayComeWithin(const CellView& cell, int64_t now, const WarningSettings& set
             if (CellChanceWithin(cell, t, settings.warningKm) >= CELL_CHANCE) return true;
         return false;
     }
-    const double wander = 6 * std::sqrt(cell.positionCov.ee + cell.positionCov.nn) +
+    const double wander = GONE_STANDING_SIGMAS * std::sqrt(cell.positionCov.ee + cell.positionCov.nn) +
                           STATIONARY_KMH * Hours(now + settings.clearSeconds - cell.positionAt);
     return DistanceOf(cell.position) - wander <= settings.warningKm + CELL_REACH_KM;
 }
@@ -175,7 +183,7 @@ ThreatReason GoneThreat::Minute(const std::vector<CellView>& cells, const Threat
     while (!seenGoing_.empty() && seenGoing_.front().second <= now - settings_.clearSeconds) seenGoing_.pop_front();
     for (const CellView& cell : cells) {
         if (!Gone(cell, now, settings_)) continue;
-        departing_.push_back(cell);
+        if (GoneFarEnoughToScatter(cell, now, settings_)) departing_.push_back(cell);
         if (!cell.ended && now - cell.last <= GONE_ACTIVE_SECONDS && !SeenGoing(cell.id))
             seenGoing_.push_back({cell.id, now});
     }
@@ -185,6 +193,13 @@ ThreatReason GoneThreat::Minute(const std::vector<CellView>& cells, const Threat
     const CellView* maker = Maker(cells, latest);
     blockers_ = BlockersOf(cells, maker, now);
     if (blockers_ != 0) return {};
+    // Seen gone at every minute since goneSince_, as the same cell.
+    if (steadyCell_ != maker->id || now - lastGoneAt_ > 60) steadyCell_ = maker->id, goneSince_ = now;
+    lastGoneAt_ = now;
+    if (now - goneSince_ < GONE_STEADY_SECONDS) {
+        blockers_ = GONE_NOT_STEADY;
+        return {};
+    }
     const Vec2 place = PlaceAt(*maker, now);
     return {ThreatSource::Gone, now, BearingOf(place), DistanceOf(place), CellNumber(maker->id), lastNearAt_};
 }
@@ -194,8 +209,8 @@ unsigned GoneThreat::BlockersOf(const std::vector<CellView>& cells, const CellVi
     unsigned blockers = 0;
     // A cell standing, or only quiet (not seen moving away while it struck), cannot be seen to go.
     if (maker == nullptr) blockers |= GONE_NO_MAKER;
-    if (maker != nullptr && !MovingAway(*maker, now)) blockers |= GONE_MAKER_NOT_AWAY;
-    if (maker != nullptr && !BeyondReach(*maker, now, settings_)) blockers |= GONE_MAKER_WITHIN;
+    if (maker != nullptr && !MovingAway(*maker, now, GONE_SIGMAS)) blockers |= GONE_MAKER_NOT_AWAY;
+    if (maker != nullptr && !Beyond(*maker, now, settings_.warningKm, GONE_SIGMAS)) blockers |= GONE_MAKER_WITHIN;
     if (maker != nullptr && Gone(*maker, now, settings_) && !SeenGoing(maker->id)) blockers |= GONE_MAKER_QUIET;
     for (const CellView& cell : cells)
         if (&cell != maker && !Gone(cell, now, settings_) && MayComeWithin(cell, now, settings_))

@@ -25,6 +25,7 @@ enum GoneBlocker : unsigned {
     GONE_OTHER_CELL = 16,     // another cell could come within reach in the clear time
     GONE_NEAR_DISCHARGE = 32, // a discharge within the distance lately, not the scatter of one moving away
     GONE_UNEXPLAINED = 64,    // a discharge near that no cell explains
+    GONE_NOT_STEADY = 128,    // seen gone, but not yet for GONE_STEADY_SECONDS
 };
 
 class GoneThreat {
@@ -59,6 +60,8 @@ private:
     std::vector<CellView> departing_;
     mutable std::vector<signed char> fits_;
     unsigned blockers_ = 0;
+    int steadyCell_ = -1; // the cell seen gone at each minute since goneSince_, up to lastGoneAt_
+    int64_t goneSince_ = 0, lastGoneAt_ = 0;
     // Cells seen so while still striking, and when: one gone quiet since is
     // not only quiet, it went.
     std::deque<std::pair<int, int64_t>> seenGoing_;

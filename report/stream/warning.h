@@ -29,6 +29,11 @@ constexpr int64_t CELL_WARNING_SECONDS = 25 * 60;
 // A warning stands as such this long after its latest threat, however many
 // strikes follow; then the countdown shows, to the all clear.
 constexpr int64_t WARNING_HOLD_SECONDS = 10 * 60;
+// A threat seen gone ends the warning no sooner than this after its latest
+// threat (on the tuning seeds 10 minutes, the whole hold, kept the all clear
+// 0.5 minutes later for no fewer area strikes after it; 5, one more failure
+// to warn).
+constexpr int64_t GONE_HOLD_SECONDS = 7 * 60;
 
 // What raised a state: a strike, or a tracked cell expected within the
 // warning distance; or what ended a warning before its clear time: the cell
@@ -41,6 +46,7 @@ struct ThreatReason {
     double distanceKm = 0;
     int cell = 0;           // the cell's id
     int64_t lastNearAt = 0; // gone: the latest discharge likely within the warning distance; 0: none
+    int64_t struckAt = 0;   // cell: its latest discharge
     bool operator==(const ThreatReason&) const = default;
 };
 

@@ -37,10 +37,13 @@ constexpr double STANDING_CELL_CHANCE = 0.5;
 // where any cell could wander six sigmas of its velocity's spread, with
 // fewer area strikes after the all clear.
 constexpr int64_t GONE_ACTIVE_SECONDS = 10 * 60;
-constexpr double GONE_RECEDING_KMH = 5;
-constexpr double GONE_SIGMAS = 1.5;
+constexpr double GONE_RECEDING_KMH = 8;
+constexpr double GONE_SIGMAS = 1;
 constexpr int64_t GONE_QUIET_SECONDS = 10 * 60;
 constexpr double GONE_FORMING_KM = 20;
+constexpr double GONE_STANDING_SIGMAS = 4;
+constexpr int64_t GONE_STEADY_SECONDS = 2 * 60;
+constexpr double GONE_SCATTER_SIGMAS = 1.5;
 // A discharge read within the warning distance that a cell moving away and
 // beyond explains this well (in sigmas of its place and the scatter of its
 // distance), and read no nearer than this share of the distance, is taken as

@@ -41,10 +41,10 @@ for day in (1, 2, 3):
             log.write('2026,06,%02d,%02d,%02d,%02d," -CG",%.1f,%.0f\r\n' % (day, h, m, s, i * 7 % 360, 120 + i % 40))
 PY
 mkdir -p days && mv L2026060[123].csv days/
-# The countdown from the storm stopped at 15:40 while still near: moving on,
-# it clears as soon as it is seen gone, with no countdown to show.
+# The countdown from the storm stopped at 15:40 while still near: it shows
+# from the hold's end until the storm, moving on, is seen gone.
 mkdir -p stopped && awk -F, '($4 * 60 + $5) < 15 * 60 + 40' L20260605.csv >stopped/L20260605.csv
-for state in warning:15:30:L20260605.csv countdown:16:00:stopped/L20260605.csv clear:17:00:L20260605.csv; do
+for state in warning:15:30:L20260605.csv countdown:15:50:stopped/L20260605.csv clear:17:00:L20260605.csv; do
     at=${state#*:}
     "$report" --now "2026-06-05 ${at%:*}" --out "${state%%:*}.html" "${state##*:}" >/dev/null ||
         fail "the report at ${at%:*} failed"
@@ -78,7 +78,7 @@ document.title="widths "+e.scrollWidth+" "+e.clientWidth+" "+w.innerWidth+" "+(c
 for state in warning countdown clear days; do
     case $state in
     warning) title="WARNING 8 km - Corvane" ;;
-    countdown) title="STAY IN 12 min - Corvane" ;;
+    countdown) title="STAY IN 20 min - Corvane" ;;
     clear | days) title="All clear - Corvane" ;;
     esac
     for width in 400 1400; do

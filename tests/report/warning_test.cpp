@@ -40,7 +40,7 @@ Threat Cautions(ThreatReason reason)
 TEST(WarningNext, GoesThroughItsStatesOnAFakeClock)
 {
     const WarningSettings settings;
-    const ThreatReason cell{ThreatSource::Cell, T0 + 70 * MIN, 90, 14, 2};
+    const ThreatReason cell{ThreatSource::Cell, T0 + 70 * MIN, 90, 14, 2, 0, T0 + 61 * MIN}; // it struck at 61
     struct Step {
         int64_t minute;
         Threat threat;
@@ -61,9 +61,9 @@ TEST(WarningNext, GoesThroughItsStatesOnAFakeClock)
         {60, {}, WarningState::Clear, 60, 0},
         {62, Warns(cell), WarningState::Warning, 62, 62},                      // a cell on its way in
         {63, {}, WarningState::Warning, 62, 62},
-        {73, {}, WarningState::Countdown, 73, 62},
-        {91, {}, WarningState::Countdown, 73, 62},
-        {93, {}, WarningState::Clear, 92, 0},                                  // 30 min after the cell's last forecast
+        {72, {}, WarningState::Countdown, 72, 62},
+        {90, {}, WarningState::Countdown, 72, 62},
+        {92, {}, WarningState::Clear, 91, 0},                                  // 30 min after the cell's last lightning
     };
     Warning w;
     w.since = T0;
@@ -77,7 +77,7 @@ TEST(WarningNext, GoesThroughItsStatesOnAFakeClock)
             EXPECT_EQ(w.warnedSince, T0 + step.warnedSince * MIN);
         }
     }
-    EXPECT_EQ(w.clearedAt, T0 + 92 * MIN);
+    EXPECT_EQ(w.clearedAt, T0 + 91 * MIN);
 }
 
 TEST(WarningNext, CountsTheAllClearFromTheLastStrikeAndTheSettings)
@@ -99,7 +99,7 @@ TEST(WarningNext, CountsTheAllClearFromTheLastStrikeAndTheSettings)
 TEST(WarningNext, KeepsTheLatestStrikeOfTheWarningInForce)
 {
     const WarningSettings settings;
-    const ThreatReason cell{ThreatSource::Cell, T0 + 20 * MIN, 270, 20, 2};
+    const ThreatReason cell{ThreatSource::Cell, T0 + 20 * MIN, 270, 20, 2, 0, T0};
     Warning w = Next({}, Warns(cell), T0, settings);
     EXPECT_EQ(w.lastStrike.source, ThreatSource::None) << "raised by a forecast";
     w = Next(w, Warns(StrikeAt(T0 + 15 * MIN, 7)), T0 + 15 * MIN, settings);
@@ -113,9 +113,10 @@ TEST(WarningNext, KeepsTheLatestStrikeOfTheWarningInForce)
     EXPECT_EQ(w.lastStrike.source, ThreatSource::None) << "a new warning starts with none";
 }
 
-// A threat seen gone ends the countdown at once, never the hold; without
-// it the clear time is waited out, and it is the longest wait.
-TEST(WarningNext, AThreatSeenGoneEndsTheCountdownNotTheHold)
+// A threat seen gone ends the warning at once past a hold of its own,
+// shorter than the warning's; without it the clear time is waited out, and
+// it is the longest wait.
+TEST(WarningNext, AThreatSeenGoneEndsTheWarningPastItsOwnHold)
 {
     WarningSettings settings;
     settings.earlyClear = true;
@@ -129,6 +130,9 @@ TEST(WarningNext, AThreatSeenGoneEndsTheCountdownNotTheHold)
     const Warning warned = Next({}, Warns(StrikeAt(T0, 7)), T0, settings);
     EXPECT_EQ(Next(warned, goneAt(T0 + 5 * MIN), T0 + 5 * MIN, settings).state, WarningState::Warning)
         << "the hold stands";
+    const Warning inTheHold = Next(warned, goneAt(T0 + 8 * MIN), T0 + 8 * MIN, settings);
+    EXPECT_EQ(inTheHold.state, WarningState::Clear) << "past its own hold, within the warning's";
+    EXPECT_EQ(inTheHold.clearedAt, T0 + 8 * MIN);
     Warning counting = Next(warned, {}, T0 + 11 * MIN, settings);
     ASSERT_EQ(counting.state, WarningState::Countdown);
     const Warning early = Next(counting, goneAt(T0 + 14 * MIN), T0 + 14 * MIN, settings);
@@ -335,17 +339,19 @@ TEST(GoneThreat, TheCellThatMadeItMovingAwayBeyondAndNothingElseNear)
         std::vector<CellView> cells;
         std::vector<Strike> strikes; // before T0
         bool gone;
-        std::vector<CellView> before = {}; // seen at T0 - 2 min
+        std::vector<CellView> before = {}; // seen at T0 - 2 and T0 - 1 min; empty: cells
     };
     CellView quietAway = away;
     quietAway.last = T0 - 20 * MIN;
     const Case cases[] = {
         {"moving away at 20 km", {away}, {}, true},
-        {"moving away at 14 km", {Cell(maker, {14, 0}, {40, 0}, 1, 3)}, {}, false},
+        {"moving away at 14 km", {Cell(maker, {14, 0}, {40, 0}, 1, 3)}, {}, true},
+        {"moving away at 10.5 km", {Cell(maker, {10.5, 0}, {40, 0}, 1, 3)}, {}, false},
+        {"moving away at 20 km, but standing a minute before", {away}, {}, false, {Cell(maker, {20, 0}, {0, 0}, 1, 3)}},
         {"coming in at 20 km", {Cell(maker, {20, 0}, {-40, 0}, 1, 3)}, {}, false},
         {"seen going, now coming back", {Cell(maker, {20, 0}, {-40, 0}, 1, 3)}, {}, false, {away}},
         {"standing at 20 km", {Cell(maker, {20, 0}, {0, 0}, 1, 3)}, {}, false},
-        {"its track too loose to tell", {Cell(maker, {20, 0}, {40, 0}, 1, 30)}, {}, false},
+        {"its track too loose to tell", {Cell(maker, {20, 0}, {40, 0}, 1, 40)}, {}, false},
         {"only quiet, never seen going while it struck", {quietAway}, {}, false},
         {"another standing 17 km off", {away, Cell(other, {0, -17}, {0, 0}, 1, 3)}, {}, false},
         {"another moving away too", {away, Cell(other, {-20, 0}, {-40, 0}, 1, 3)}, {}, true},
@@ -356,6 +362,9 @@ TEST(GoneThreat, TheCellThatMadeItMovingAwayBeyondAndNothingElseNear)
         {"a strike within 10 km 5 min ago", {away}, {Discharge(T0 - 5 * MIN, 4)}, false},
         {"a strike within 10 km 12 min ago", {away}, {Discharge(T0 - 12 * MIN, 4)}, true},
         {"its own strike read at 9 km", {away}, {{T0 - 2 * MIN, 90, 9, StrikeType::NegativeCG}}, true},
+        // Gone at 14 km, but within its own lightning's reach: a strike read near may be it.
+        {"its own strike read at 9 km, it 14 km off", {Cell(maker, {14, 0}, {40, 0}, 1, 3)},
+         {{T0 - 2 * MIN, 90, 9, StrikeType::NegativeCG}}, false},
         // At its 3 a minute, 20 km off, about 3 of 10 minutes' strikes are read within 10 km by the scatter.
         {"its own read at 9 km more often than its rate gives", {away}, ReadsAt(90, 9, 12), false},
         {"a strike read at 7 km where it lies", {away}, {{T0 - 2 * MIN, 90, 7, StrikeType::NegativeCG}}, false},
@@ -371,8 +380,9 @@ TEST(GoneThreat, TheCellThatMadeItMovingAwayBeyondAndNothingElseNear)
         SCOPED_TRACE(c.what);
         GoneThreat gone(settings);
         const ThreatReason latest{ThreatSource::Cell, T0 - MIN, 90, 19, 1};
-        if (!c.before.empty()) gone.Minute(c.before, latest, T0 - 2 * MIN);
         for (const Strike& s : c.strikes) gone.Add(s);
+        // Seen gone only where seen so at each minute for GONE_STEADY_SECONDS.
+        for (const int64_t t : {T0 - 2 * MIN, T0 - MIN}) gone.Minute(c.before.empty() ? c.cells : c.before, latest, t);
         const ThreatReason reason = gone.Minute(c.cells, latest, T0);
         EXPECT_EQ(reason.source == ThreatSource::Gone, c.gone);
         if (c.gone) {
