@@ -11,7 +11,7 @@
 // A cell's own lightning reaches this far beyond its centre.
 constexpr double CELL_REACH_KM = 5;
 // A cell this likely within the warning distance (and its reach) counts as there.
-constexpr double CELL_CHANCE = 0.2;
+constexpr double CELL_CHANCE = 0.1;
 // Only a cell striking this often, and lately, warns by its forecast: a
 // weaker or quiet one seldom puts a ground stroke in the area on its way,
 // and its own strikes warn when they come near. Three minutes quiet at a

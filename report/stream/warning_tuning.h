@@ -42,7 +42,7 @@ constexpr double GONE_SIGMAS = 1;
 constexpr int64_t GONE_QUIET_SECONDS = 10 * 60;
 constexpr double GONE_FORMING_KM = 20;
 constexpr double GONE_STANDING_SIGMAS = 4;
-constexpr int64_t GONE_STEADY_SECONDS = 2 * 60;
+constexpr int64_t GONE_STEADY_SECONDS = 60;
 constexpr double GONE_SCATTER_SIGMAS = 1.5;
 // A discharge read within the warning distance that a cell moving away and
 // beyond explains this well (in sigmas of its place and the scatter of its

@@ -41,12 +41,13 @@ for day in (1, 2, 3):
             log.write('2026,06,%02d,%02d,%02d,%02d," -CG",%.1f,%.0f\r\n' % (day, h, m, s, i * 7 % 360, 120 + i % 40))
 PY
 mkdir -p days && mv L2026060[123].csv days/
-# The countdown from the storm stopped at 15:40 while still near: it shows
-# from the hold's end until the storm, moving on, is seen gone.
+# The countdown from the storm stopped at 15:40 while still near; moving on,
+# it is seen gone before the hold ends, so the page waits the clear time.
 mkdir -p stopped && awk -F, '($4 * 60 + $5) < 15 * 60 + 40' L20260605.csv >stopped/L20260605.csv
 for state in warning:15:30:L20260605.csv countdown:15:50:stopped/L20260605.csv clear:17:00:L20260605.csv; do
-    at=${state#*:}
-    "$report" --now "2026-06-05 ${at%:*}" --out "${state%%:*}.html" "${state##*:}" >/dev/null ||
+    at=${state#*:} wait=
+    [ "${state%%:*}" = countdown ] && wait=--full-clear
+    "$report" $wait --now "2026-06-05 ${at%:*}" --out "${state%%:*}.html" "${state##*:}" >/dev/null ||
         fail "the report at ${at%:*} failed"
 done
 "$report" --now "2026-06-03 06:00" --out days.html days >/dev/null || fail "the report of two days failed"
