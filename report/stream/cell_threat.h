@@ -10,7 +10,11 @@
 
 // A cell's own lightning reaches this far beyond its centre.
 constexpr double CELL_REACH_KM = 5;
-// A cell this likely within the warning distance (and its reach) counts as there.
+// A cell this likely within the warning distance (and its reach) counts as
+// there. On the tuning seeds, at 0.05: the median lead 1.8 minutes longer
+// and one failure to warn fewer, 1.6 % more hours under warning and the all
+// clear 0.2 / 0.6 minutes later (a cell's forecast holds the warning while
+// it may still be within reach); at 0.2, two more failures to warn.
 constexpr double CELL_CHANCE = 0.1;
 // Only a cell striking this often, and lately, warns by its forecast: a
 // weaker or quiet one seldom puts a ground stroke in the area on its way,

@@ -30,9 +30,9 @@ constexpr int64_t CELL_WARNING_SECONDS = 25 * 60;
 // strikes follow; then the countdown shows, to the all clear.
 constexpr int64_t WARNING_HOLD_SECONDS = 10 * 60;
 // A threat seen gone ends the warning no sooner than this after its latest
-// threat (on the tuning seeds 10 minutes, the whole hold, kept the all clear
-// 0.5 minutes later for no fewer area strikes after it; 5, one more failure
-// to warn).
+// threat, within the hold or after (on the tuning seeds the whole hold kept
+// the all clear 0.5 / 0.9 minutes later, median / mean, for one failure to
+// warn fewer; 5 minutes, 0.2 / 0.4 sooner, two more).
 constexpr int64_t GONE_HOLD_SECONDS = 7 * 60;
 
 // What raised a state: a strike, or a tracked cell expected within the

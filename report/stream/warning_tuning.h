@@ -23,19 +23,25 @@ constexpr double STANDING_CELL_CHANCE = 0.5;
 // The all clear comes before the clear time when the stream can tell the
 // threat has gone: the cell that made it seen so while still striking (its
 // last strike this recent; since then it may have gone quiet), moving away by
-// this much beyond its uncertainty, its centre this many sigmas beyond the
-// reach of the warning distance, no discharge likely
-// within the distance for this long, no other cell that could come within
-// reach in the clear time, and no discharge near that no cell explains
-// within GONE_OWN_SIGMAS (a storm still forming: a far cell's scatter of
-// distance reaches near only in its tail; at the tracker's GATE_SIGMAS, one
-// more failure to warn and more area strikes after the all clear on the
-// tuning seeds). Another cell comes within reach by its forecast
-// track when it moves; a standing one, whose track is not known, by drifting
-// as fast as a standing cell may (STATIONARY_KMH) with six sigmas of its
-// place: on the tuning seeds, 2.3 minutes sooner (median and mean) than
-// where any cell could wander six sigmas of its velocity's spread, with
-// fewer area strikes after the all clear.
+// this much beyond GONE_SIGMAS of its velocity, its centre GONE_SIGMAS of its
+// place beyond the warning distance, no discharge likely within the distance
+// for this long, no other cell that could come within reach in the clear
+// time, and no discharge near that no cell explains within GONE_OWN_SIGMAS
+// (a storm still forming: a far cell's scatter of distance reaches near only
+// in its tail; at the tracker's GATE_SIGMAS, one more failure to warn and
+// more area strikes after the all clear on the tuning seeds); all of it at
+// looks GONE_STEADY_SECONDS apart and every minute between. Another cell
+// comes within reach by its forecast track when it moves; a standing one,
+// whose track is not known, by drifting as fast as a standing cell may
+// (STATIONARY_KMH) with GONE_STANDING_SIGMAS of its place.
+// On the tuning seeds, against the all clear as it is (median / mean
+// minutes from the last area ground strike): beyond the reach of the
+// distance, not the distance, 1.0 / 1.0 later; 1.5 sigmas, not 1, 0.5 / 0.7
+// later; moving away at 5 km/h, not 8, 0.3 / 0.4 sooner with one more
+// failure to warn and FAR above the 10 km alert's on a season; one look, not
+// two, 0.4 / 0.5 sooner with FAR 0.005 higher (the all clear given at a look
+// that the next takes back), three 0.5 / 0.6 later; six sigmas of a
+// standing cell's place, not four, 0.3 / 0.6 later.
 constexpr int64_t GONE_ACTIVE_SECONDS = 10 * 60;
 constexpr double GONE_RECEDING_KMH = 8;
 constexpr double GONE_SIGMAS = 1;
@@ -43,6 +49,12 @@ constexpr int64_t GONE_QUIET_SECONDS = 10 * 60;
 constexpr double GONE_FORMING_KM = 20;
 constexpr double GONE_STANDING_SIGMAS = 4;
 constexpr int64_t GONE_STEADY_SECONDS = 60;
+// Its scatter is let pass only where it is surer gone, and beyond its own
+// lightning's reach (GONE_SCATTER_SIGMAS of its place and velocity, and
+// CELL_REACH_KM): where every cell seen gone may scatter, 0.3 / 0.5 minutes
+// sooner, and two more failures to warn (a cell standing 9 to 14 km off,
+// tracked 15 km off and moving, whose strikes read at 9 and 10 km were
+// taken for its scatter).
 constexpr double GONE_SCATTER_SIGMAS = 1.5;
 // A discharge read within the warning distance that a cell moving away and
 // beyond explains this well (in sigmas of its place and the scatter of its
