@@ -104,6 +104,13 @@ bool MayComeWithin(const CellView& cell, int64_t now, const WarningSettings& set
     return DistanceOf(cell.position) - wander <= settings.warningKm + CELL_REACH_KM;
 }
 
+bool ExplainedByACell(const std::vector<CellView>& cells, Vec2 place, int64_t t)
+{
+    for (const CellView& cell : cells)
+        if (SigmasOff(cell, place, t) <= GONE_OWN_SIGMAS) return true;
+    return false;
+}
+
 } // namespace
 
 GoneThreat::GoneThreat(const WarningSettings& settings) : settings_(settings), withinWarning_(settings.warningKm) {}
@@ -212,18 +219,23 @@ unsigned GoneThreat::BlockersOf(const std::vector<CellView>& cells, const CellVi
     if (maker != nullptr && !MovingAway(*maker, now, GONE_SIGMAS)) blockers |= GONE_MAKER_NOT_AWAY;
     if (maker != nullptr && !Beyond(*maker, now, settings_.warningKm, GONE_SIGMAS)) blockers |= GONE_MAKER_WITHIN;
     if (maker != nullptr && Gone(*maker, now, settings_) && !SeenGoing(maker->id)) blockers |= GONE_MAKER_QUIET;
-    for (const CellView& cell : cells)
-        if (&cell != maker && !Gone(cell, now, settings_) && MayComeWithin(cell, now, settings_))
+    // Each of the rest holds where any cell or strike makes it hold: once
+    // found, the others are not weighed (they were most of the warning's cost).
+    for (const CellView& cell : cells) {
+        if (&cell != maker && !Gone(cell, now, settings_) && MayComeWithin(cell, now, settings_)) {
             blockers |= GONE_OTHER_CELL;
+            break;
+        }
+    }
     for (const Strike& s : recent_) {
-        const Vec2 place = PlaneOfLogged(s.bearingDeg, s.distanceKm);
         const ThreatReason read{ThreatSource::Strike, s.time, s.bearingDeg, s.distanceKm, 0, 0};
         // Lately within the distance, and not as the scatter of a cell moving away: not gone.
-        if (withinWarning_(s.distanceKm) && !Departing(read)) blockers |= GONE_NEAR_DISCHARGE;
+        if (!(blockers & GONE_NEAR_DISCHARGE) && withinWarning_(s.distanceKm) && !Departing(read))
+            blockers |= GONE_NEAR_DISCHARGE;
         // Discharges near that no cell explains: a storm still forming.
-        bool explained = false;
-        for (const CellView& cell : cells) explained = explained || SigmasOff(cell, place, s.time) <= GONE_OWN_SIGMAS;
-        if (!explained) blockers |= GONE_UNEXPLAINED;
+        if (!(blockers & GONE_UNEXPLAINED) && !ExplainedByACell(cells, PlaneOfLogged(s.bearingDeg, s.distanceKm), s.time))
+            blockers |= GONE_UNEXPLAINED;
+        if ((blockers & GONE_NEAR_DISCHARGE) && (blockers & GONE_UNEXPLAINED)) break;
     }
     return blockers;
 }
