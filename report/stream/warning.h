@@ -27,7 +27,8 @@ struct WarningSettings {
 constexpr int64_t CELL_WARNING_SECONDS = 25 * 60;
 
 // A warning stands as such this long after its latest threat, however many
-// strikes follow; then the countdown shows, to the all clear.
+// strikes follow, unless its threat is seen gone; then the countdown shows,
+// to the all clear.
 constexpr int64_t WARNING_HOLD_SECONDS = 10 * 60;
 // A threat seen gone ends the warning no sooner than this after its latest
 // threat, within the hold or after (on the tuning seeds the whole hold kept
