@@ -1,8 +1,8 @@
 #include "report/stream/gone_threat.h"
 
-#include <algorithm>
 #include <cmath>
 
+#include "log/calendar.h"
 #include "report/stream/cell_threat.h"
 #include "report/stream/sigmas.h"
 #include "report/stream/tracker.h"
@@ -88,9 +88,9 @@ const CellView* Maker(const std::vector<CellView>& cells, const ThreatReason& la
 }
 
 // Whether another cell could come within reach of the warning distance in
-// the clear time: a moving one by its forecast track, as a threat is (CELL_CHANCE); a
-// standing one, whose track is not known, drifting as fast as a standing cell
-// may, with GONE_STANDING_SIGMAS of its place.
+// the clear time: a moving one by its forecast track, as a threat is
+// (CELL_CHANCE); a standing one, whose track is not known, drifting as fast
+// as a standing cell may, with GONE_STANDING_SIGMAS of its place.
 bool MayComeWithin(const CellView& cell, int64_t now, const WarningSettings& settings)
 {
     if (BeyondReachFor(cell, now, settings.clearSeconds, settings)) return false;
@@ -201,7 +201,7 @@ ThreatReason GoneThreat::Minute(const std::vector<CellView>& cells, const Threat
     blockers_ = BlockersOf(cells, maker, now);
     if (blockers_ != 0) return {};
     // Seen gone at every minute since goneSince_, as the same cell.
-    if (steadyCell_ != maker->id || now - lastGoneAt_ > 60) steadyCell_ = maker->id, goneSince_ = now;
+    if (steadyCell_ != maker->id || now - lastGoneAt_ > MINUTE_SECONDS) steadyCell_ = maker->id, goneSince_ = now;
     lastGoneAt_ = now;
     if (now - goneSince_ < GONE_STEADY_SECONDS) {
         blockers_ = GONE_NOT_STEADY;
