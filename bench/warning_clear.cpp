@@ -282,10 +282,8 @@ int main(int argc, char** argv)
     int days = 80;
     WarningSettings settings;
     std::vector<uint32_t> seeds;
-    for (int i = 1; i < argc; ++i)
-        if (!TakeSeasonArg(argc, argv, i, days, seeds))
-            return std::fprintf(stderr, "usage: warning-clear [--days N] SEED...\n"), 2;
-    if (seeds.empty() || days < 1) return std::fprintf(stderr, "usage: warning-clear [--days N] SEED...\n"), 2;
+    if (!TakeSeasonArgs(argc, argv, days, seeds))
+        return std::fprintf(stderr, "usage: warning-clear [--days N] SEED...\n"), 2;
     std::vector<Row> rows;
     for (size_t k = 0; k < seeds.size(); ++k) {
         SeasonOptions options;

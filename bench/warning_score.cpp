@@ -266,6 +266,13 @@ bool TakeSeasonArg(int argc, char** argv, int& i, int& days, std::vector<uint32_
     return true;
 }
 
+bool TakeSeasonArgs(int argc, char** argv, int& days, std::vector<uint32_t>& seeds)
+{
+    for (int i = 1; i < argc; ++i)
+        if (!TakeSeasonArg(argc, argv, i, days, seeds)) return false;
+    return !seeds.empty() && days >= 1;
+}
+
 bool SeasonThroughOwnLogs(const Season& season, const std::string& tool, uint32_t seed, std::vector<Strike>& strikes,
                           std::string& error)
 {

@@ -64,6 +64,8 @@ double ProximityLeadAt(const std::vector<WarningScore>& proximity, double minute
 // Takes argv[i] when it is "--days N" (and N) or a seed, as the evaluation
 // tools take their seasons; false for anything else.
 bool TakeSeasonArg(int argc, char** argv, int& i, int& days, std::vector<uint32_t>& seeds);
+// Every argument one of those; false where one is not, or no seed is given, or days is under 1.
+bool TakeSeasonArgs(int argc, char** argv, int& days, std::vector<uint32_t>& seeds);
 
 // The table of scores as Markdown, a line a method.
 std::string ScoreTable(const std::vector<WarningScore>& scores);

@@ -16,6 +16,12 @@ bool IsGround(const Strike& s)
     return s.type == StrikeType::PositiveCG || s.type == StrikeType::NegativeCG;
 }
 
+// Whether a discharge is company for a lone flash: near enough, soon enough after it.
+bool CompanyFor(const Strike& flash, const Strike& s)
+{
+    return s.distanceKm <= FLASH_COMPANY_KM && s.time - flash.time <= FLASH_COMPANY_SECONDS;
+}
+
 } // namespace
 
 double ChanceWithin(double readKm, double limitKm)
@@ -53,8 +59,7 @@ void StrikeThreat::Add(const Strike& strike)
 
 bool StrikeThreat::BringsCompany(const Strike& s) const
 {
-    return loneFlash_ && s.type != StrikeType::Noise && s.distanceKm <= FLASH_COMPANY_KM &&
-           s.time - loneFlash_->time <= FLASH_COMPANY_SECONDS;
+    return loneFlash_ && s.type != StrikeType::Noise && CompanyFor(*loneFlash_, s);
 }
 
 Threat StrikeThreat::At(int64_t now, bool inForce)
@@ -65,7 +70,7 @@ Threat StrikeThreat::At(int64_t now, bool inForce)
         const bool company = s.distanceKm <= FLASH_COMPANY_KM;
         if (loneFlash_ && s.time - loneFlash_->time > FLASH_COMPANY_SECONDS) loneFlash_.reset();
         // A lone flash that company followed warns after all, from when it fell.
-        if (loneFlash_ && company) threat.warning = FromStrike(*loneFlash_), loneFlash_.reset();
+        if (loneFlash_ && CompanyFor(*loneFlash_, s)) threat.warning = FromStrike(*loneFlash_), loneFlash_.reset();
         // The latest new one within: the all clear counts from it.
         if (withinWarning_(s.distanceKm)) {
             if (inForce || IsGround(s) || lastCompanyAt_ >= s.time - FLASH_COMPANY_SECONDS)
