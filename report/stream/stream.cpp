@@ -37,8 +37,10 @@ void Stream::Feed(const Strike& strike)
     strikes_.Add(strike);
     gone_.Add(strike);
     // A discharge near enough to warn does so when it falls, not at the next
-    // minute; so does the company that lets a lone flash warn.
-    if ((strike.type != StrikeType::Noise && withinWarning_(strike.distanceKm)) || strikes_.BringsCompany(strike))
+    // minute; so do the company that lets a lone flash warn and a strike just
+    // beyond that warns.
+    if ((strike.type != StrikeType::Noise && withinWarning_(strike.distanceKm)) || strikes_.BringsCompany(strike) ||
+        (!warning_.InForce() && strikes_.WarnsFromEdge(strike)))
         LookAt(strike.time, false);
 }
 

@@ -31,9 +31,9 @@ double ChanceWithin(double readKm, double limitKm)
     return NormalAbove(z);
 }
 
-LikelyWithin::LikelyWithin(double limitKm) : limitKm_(limitKm)
+LikelyWithin::LikelyWithin(double limitKm, double chance) : limitKm_(limitKm), chance_(chance)
 {
-    auto within = [limitKm](double readKm) { return ChanceWithin(readKm, limitKm) >= STRIKE_CHANCE; };
+    auto within = [limitKm, chance](double readKm) { return ChanceWithin(readKm, limitKm) >= chance; };
     // Without an edge there the chance is asked every time.
     if (within(0) && !within(100 * limitKm)) band_ = EdgeBandOf(within, 0, 100 * limitKm);
 }
@@ -42,11 +42,12 @@ bool LikelyWithin::operator()(double readKm) const
 {
     if (readKm < band_.low) return true;
     if (readKm > band_.high) return false;
-    return ChanceWithin(readKm, limitKm_) >= STRIKE_CHANCE;
+    return ChanceWithin(readKm, limitKm_) >= chance_;
 }
 
 StrikeThreat::StrikeThreat(const WarningSettings& settings)
-    : settings_(settings), withinCaution_(settings.cautionKm), withinWarning_(settings.warningKm)
+    : settings_(settings), withinCaution_(settings.cautionKm), withinWarning_(settings.warningKm),
+      withinEdge_(settings.warningKm, EDGE_STRIKE_CHANCE)
 {
 }
 
@@ -55,6 +56,12 @@ void StrikeThreat::Add(const Strike& strike)
     if (strike.type == StrikeType::Noise) return;
     if (!withinCaution_(strike.distanceKm)) return;
     unseen_.push_back(strike);
+}
+
+bool StrikeThreat::WarnsFromEdge(const Strike& s) const
+{
+    return IsGround(s) && lastWithinAt_ != INT64_MIN && s.time < lastWithinAt_ + settings_.clearSeconds &&
+           withinEdge_(s.distanceKm) && !withinWarning_(s.distanceKm);
 }
 
 bool StrikeThreat::BringsCompany(const Strike& s) const
@@ -73,10 +80,13 @@ Threat StrikeThreat::At(int64_t now, bool inForce)
         if (loneFlash_ && CompanyFor(*loneFlash_, s)) threat.warning = FromStrike(*loneFlash_), loneFlash_.reset();
         // The latest new one within: the all clear counts from it.
         if (withinWarning_(s.distanceKm)) {
+            lastWithinAt_ = s.time;
             if (inForce || IsGround(s) || lastCompanyAt_ >= s.time - FLASH_COMPANY_SECONDS)
                 threat.warning = FromStrike(s);
             else
                 loneFlash_ = s;
+        } else if (!inForce && WarnsFromEdge(s)) {
+            threat.warning = FromStrike(s);
         }
         if (company) lastCompanyAt_ = s.time;
         while (!nearest_.empty() && nearest_.back().distanceKm >= s.distanceKm) nearest_.pop_back();

@@ -14,6 +14,17 @@
 constexpr double FLASH_COMPANY_KM = 20;
 constexpr int64_t FLASH_COMPANY_SECONDS = 10 * 60;
 
+// Where ours has no warning in force and the 30-minute rule still would (an
+// early all clear, a lone flash that only cautioned), a ground strike read
+// just beyond the warning distance, this likely within it (read up to 12 km
+// of 10), warns: the rule stays in force then, and one read there is often
+// a stroke in the area. Until the clear time after the latest discharge
+// likely within the distance. On the tuning seeds, four failures to warn
+// fewer (130 to 126: lone strikes and bursts after an early all clear) for
+// FAR 0.003 higher; at 11 % (up to 13 km), no fewer and FAR 0.004 higher
+// still; only after an early all clear, one more failure to warn.
+constexpr double EDGE_STRIKE_CHANCE = 0.2;
+
 // A standing cell has no track to forecast: it is within the warning
 // distance (and its reach) when as likely there as not, not at CELL_CHANCE
 // as a moving cell's uncertain track is; one standing farther warns by its

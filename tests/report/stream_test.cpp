@@ -96,19 +96,59 @@ TEST(Stream, PeriodsFollowOneAnotherAndWarnAtTheStrike)
 
 TEST(Stream, ALoneFlashWarnsWhenItsCompanyFallsNotAtTheNextMinute)
 {
-    // A cloud flash 6 km off cautions alone; a ground stroke read 12 km off
-    // (beyond the distance, it may well have fallen within) a few minutes
-    // later, between whole minutes, is its company: the warning is in force
-    // at that stroke.
+    // A cloud flash 6 km off cautions alone; another read 12 km off a few
+    // minutes later, between whole minutes, is its company: the warning is in
+    // force at that flash.
     const WarningSettings settings;
     const int64_t t0 = 20000 * 86400LL + 12 * 3600 + 10;
     Stream stream(settings);
     stream.Feed({t0, 90, 6, StrikeType::NegativeIC});
     EXPECT_EQ(stream.Now().state, WarningState::Caution);
-    stream.Feed({t0 + 4 * 60 + 25, 90, 12, StrikeType::NegativeCG});
+    stream.Feed({t0 + 4 * 60 + 25, 90, 12, StrikeType::NegativeIC});
     EXPECT_EQ(stream.Now().state, WarningState::Warning);
     EXPECT_EQ(stream.Now().warnedSince, t0 + 4 * 60 + 25);
     EXPECT_EQ(stream.Now().latest.at, t0) << "counted from the flash";
+}
+
+// Where no warning is in force and the 30-minute rule would still be (a lone
+// flash within the distance cautioned), a ground strike read just beyond the
+// distance warns when it falls; one farther, a cloud flash there, one after
+// the rule's clear time, or one before nothing fell within, does not; nor
+// does one hold a warning's countdown.
+TEST(Stream, AGroundStrikeJustBeyondWarnsWhereTheThirtyMinuteRuleStillWould)
+{
+    struct Case {
+        const char* what;
+        Strike first;
+        int64_t afterMinutes;
+        float km;
+        StrikeType type;
+        WarningState state;
+    };
+    const int64_t t0 = 20000 * 86400LL + 12 * 3600 + 10;
+    const Strike loneFlash{t0, 90, 6, StrikeType::NegativeIC};
+    const Case cases[] = {
+        {"12 km after a lone flash", loneFlash, 15, 12, StrikeType::NegativeCG, WarningState::Warning},
+        {"13 km", loneFlash, 15, 13, StrikeType::NegativeCG, WarningState::Caution},
+        {"a cloud flash 12 km off", loneFlash, 15, 12, StrikeType::PositiveIC, WarningState::Caution},
+        {"past the rule's clear time", loneFlash, 31, 12, StrikeType::NegativeCG, WarningState::Clear},
+        {"nothing within before", {t0, 90, 25, StrikeType::NegativeIC}, 15, 12, StrikeType::NegativeCG, WarningState::Caution},
+        {"in a countdown", {t0, 90, 7, StrikeType::NegativeCG}, 15, 12, StrikeType::PositiveCG, WarningState::Countdown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stream stream{WarningSettings{}};
+        stream.Feed(c.first);
+        const int64_t at = t0 + c.afterMinutes * 60 + 25;
+        stream.Feed({at, 90, c.km, c.type});
+        EXPECT_EQ(stream.Now().state, c.state);
+        if (c.state == WarningState::Warning) {
+            EXPECT_EQ(stream.Now().warnedSince, at) << "when it falls";
+        }
+        if (c.state == WarningState::Countdown) {
+            EXPECT_EQ(stream.Now().latest.at, t0);
+        }
+    }
 }
 
 TEST(Stream, TheBannerGivesThePresentReasonThePeriodItsStart)
