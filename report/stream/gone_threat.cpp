@@ -118,7 +118,6 @@ GoneThreat::GoneThreat(const WarningSettings& settings) : settings_(settings), w
 void GoneThreat::Add(const Strike& strike)
 {
     if (strike.type == StrikeType::Noise) return;
-    if (withinWarning_(strike.distanceKm)) lastNearAt_ = strike.time;
     if (strike.distanceKm <= GONE_FORMING_KM) recent_.push_back(strike);
     around_.push_back(strike);
     while (!recent_.empty() && recent_.front().time <= strike.time - GONE_QUIET_SECONDS) recent_.pop_front();
@@ -181,7 +180,8 @@ bool GoneThreat::SeenGoing(int id) const
     return false;
 }
 
-ThreatReason GoneThreat::Minute(const std::vector<CellView>& cells, const ThreatReason& latest, int64_t now)
+ThreatReason GoneThreat::Minute(const std::vector<CellView>& cells, const ThreatReason& latest, int64_t lastNearAt,
+                                int64_t now)
 {
     while (!recent_.empty() && recent_.front().time <= now - GONE_QUIET_SECONDS) recent_.pop_front();
     while (!around_.empty() && around_.front().time <= now - GONE_QUIET_SECONDS) around_.pop_front();
@@ -208,7 +208,7 @@ ThreatReason GoneThreat::Minute(const std::vector<CellView>& cells, const Threat
         return {};
     }
     const Vec2 place = PlaceAt(*maker, now);
-    return {ThreatSource::Gone, now, BearingOf(place), DistanceOf(place), CellNumber(maker->id), lastNearAt_};
+    return {ThreatSource::Gone, now, BearingOf(place), DistanceOf(place), CellNumber(maker->id), lastNearAt};
 }
 
 unsigned GoneThreat::BlockersOf(const std::vector<CellView>& cells, const CellView* maker, int64_t now) const

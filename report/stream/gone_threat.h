@@ -33,10 +33,11 @@ public:
     explicit GoneThreat(const WarningSettings& settings);
     // Strikes in time order; noise is ignored.
     void Add(const Strike& strike);
-    // At a whole minute, with the cells known then and the threat the
-    // warning in force counts from (source None: none in force): source Gone
+    // At a whole minute, with the cells known then, the threat the warning
+    // in force counts from (source None: none in force) and the latest
+    // discharge likely within the warning distance (0: none): source Gone
     // with the cell that made it, or None.
-    ThreatReason Minute(const std::vector<CellView>& cells, const ThreatReason& latest, int64_t now);
+    ThreatReason Minute(const std::vector<CellView>& cells, const ThreatReason& latest, int64_t lastNearAt, int64_t now);
     // Whether a strike at warning level is only such scatter for the warning
     // at now: of any cell moving away while a warning is in force, of the cell
     // that ended it early within the clear time since (a cell forming near
@@ -48,7 +49,6 @@ public:
 private:
     WarningSettings settings_;
     LikelyWithin withinWarning_;
-    int64_t lastNearAt_ = 0;         // the latest discharge likely within the warning distance
     std::deque<Strike> recent_;      // read within GONE_FORMING_KM, the last GONE_QUIET_SECONDS
     // Read at any distance, the last GONE_QUIET_SECONDS before the last
     // minute (the first aroundAtMinute_ of them) and since.

@@ -61,7 +61,8 @@ void Stream::LookAt(int64_t t, bool wholeMinute)
         tracker_.AdvanceTo(t);
         cells_ = tracker_.Places(t);
         cellThreat_ = CellThreat(cells_, t, settings_);
-        goneAtMinute_ = gone_.Minute(cells_, warning_.InForce() ? warning_.latest : ThreatReason{}, t);
+        goneAtMinute_ =
+            gone_.Minute(cells_, warning_.InForce() ? warning_.latest : ThreatReason{}, strikes_.LastWithinAt(), t);
         lastMinute_ = t;
     }
     threat_ = Combined(strikes_.At(t, warning_.InForce()), cellThreat_);

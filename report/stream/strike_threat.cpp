@@ -60,7 +60,7 @@ void StrikeThreat::Add(const Strike& strike)
 
 bool StrikeThreat::WarnsFromEdge(const Strike& s) const
 {
-    return IsGround(s) && lastWithinAt_ != INT64_MIN && s.time < lastWithinAt_ + settings_.clearSeconds &&
+    return IsGround(s) && lastWithinAt_ > 0 && s.time < lastWithinAt_ + settings_.clearSeconds &&
            withinEdge_(s.distanceKm) && !withinWarning_(s.distanceKm);
 }
 

@@ -49,6 +49,8 @@ public:
     // where none is in force (EDGE_STRIKE_CHANCE): while the 30-minute rule,
     // counting from the latest discharge likely within, would still be.
     bool WarnsFromEdge(const Strike& strike) const;
+    // The latest discharge likely within the warning distance looked at; 0: none.
+    int64_t LastWithinAt() const { return lastWithinAt_; }
 
 private:
     WarningSettings settings_;
@@ -58,6 +60,6 @@ private:
     // nearer than all after it: the front is the nearest, as the window moves.
     std::deque<Strike> nearest_;
     int64_t lastCompanyAt_ = INT64_MIN; // the latest discharge read within FLASH_COMPANY_KM
-    int64_t lastWithinAt_ = INT64_MIN;  // the latest discharge likely within the warning distance
+    int64_t lastWithinAt_ = 0;          // the latest discharge likely within the warning distance; 0: none
     std::optional<Strike> loneFlash_;   // a cloud flash within the warning distance with no company yet
 };

@@ -382,8 +382,8 @@ TEST(GoneThreat, TheCellThatMadeItMovingAwayBeyondAndNothingElseNear)
         const ThreatReason latest{ThreatSource::Cell, T0 - MIN, 90, 19, 1};
         for (const Strike& s : c.strikes) gone.Add(s);
         // Seen gone only where seen so at each minute for GONE_STEADY_SECONDS.
-        for (const int64_t t : {T0 - 2 * MIN, T0 - MIN}) gone.Minute(c.before.empty() ? c.cells : c.before, latest, t);
-        const ThreatReason reason = gone.Minute(c.cells, latest, T0);
+        for (const int64_t t : {T0 - 2 * MIN, T0 - MIN}) gone.Minute(c.before.empty() ? c.cells : c.before, latest, 0, t);
+        const ThreatReason reason = gone.Minute(c.cells, latest, 0, T0);
         EXPECT_EQ(reason.source == ThreatSource::Gone, c.gone);
         if (c.gone) {
             EXPECT_EQ(reason.cell, 1);
@@ -400,7 +400,7 @@ TEST(GoneThreat, TheScatterOfTheCellThatWentBringsNoWarningBack)
 {
     const WarningSettings settings;
     GoneThreat gone(settings);
-    gone.Minute({Cell(CellIdOf(20000, 1), {20, 0}, {40, 0}, 1, 3)}, {}, T0);
+    gone.Minute({Cell(CellIdOf(20000, 1), {20, 0}, {40, 0}, 1, 3)}, {}, 0, T0);
     const ThreatReason near{ThreatSource::Strike, T0, 90, 9, 0};
     const ThreatReason elsewhere{ThreatSource::Strike, T0, 270, 9, 0};
     Warning inForce;
